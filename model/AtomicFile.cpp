@@ -1,0 +1,9 @@
+#include "AtomicFile.h"
+
+#include "Errors.h"
+
+namespace veltrix {
+
+// TODO: implementation arrives with its own change.
+
+} // namespace veltrix

@@ -1,0 +1,9 @@
+#include "BmpReader.h"
+
+#include "Errors.h"
+
+namespace veltrix {
+
+// TODO: implementation arrives with its own change.
+
+} // namespace veltrix

@@ -1,0 +1,9 @@
+#include "ScreenGenerator.h"
+
+#include "Errors.h"
+
+namespace veltrix {
+
+// TODO: implementation arrives with its own change.
+
+} // namespace veltrix
