@@ -1,0 +1,138 @@
+#include "Options.h"
+
+#include "CliErrors.h"
+#include "Errors.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <vector>
+
+namespace veltrix::cli {
+
+namespace {
+
+// -m takes plain decimal: an optional sign and digits, nothing else, within 32 bits.
+std::int32_t parseMatrixSize(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last)
+        throw ConvertError("Invalid matrix size '" + text + "': give a whole number such as 8");
+    if (value < 0)
+        throw ConvertError("Invalid matrix size '" + text + "': it must be 0 or more");
+    return value;
+}
+
+std::string describeExtra(const std::string& argument)
+{
+    if (argument.size() > 1 && argument.front() == '-')
+        return "unknown option '" + argument + "'";
+    return "unexpected argument '" + argument + "'";
+}
+
+} // namespace
+
+const char* usageLine()
+{
+    return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
+           "       veltrix-screen --info [-m N] SEED.bmp\n"
+           "       veltrix-screen --help | --version\n";
+}
+
+const char* helpText()
+{
+    return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
+           "       veltrix-screen --info [-m N] SEED.bmp\n"
+           "       veltrix-screen --help | --version\n"
+           "\n"
+           "Makes a halftone screen from the black-and-white seed bitmap SEED.bmp and\n"
+           "saves it as the 24-bit bitmap OUT.bmp, byte for byte what the window saves.\n"
+           "Prints the largest rank. Nothing is written unless the whole run succeeds.\n"
+           "\n"
+           "  -m N          matrix size: each density window is 2N+1 pixels wide (default 8)\n"
+           "  --ranks FILE  also write the ranks before scaling as a binary PGM (P5)\n"
+           "  --png FILE    also write the screen as an 8-bit grayscale PNG\n"
+           "  --quiet       no progress line on the terminal\n"
+           "  --info        print the seed's size, black share and white count, make nothing;\n"
+           "                with -m, also check that the picture can take that matrix size\n"
+           "  -h, --help    show this help\n"
+           "  --version     show the version\n"
+           "\n"
+           "Exit status: 0 done, 1 error, 2 bad command line.\n";
+}
+
+Options parseOptions(int argc, const char* const* argv)
+{
+    Options options;
+    bool info = false;
+    bool help = false;
+    bool version = false;
+    std::string matrixText;
+    std::string ranksPath;
+    std::string pngPath;
+    std::vector<std::string> positionals;
+
+    CLI::App app;
+    app.set_help_flag(); // --help has its own short text, printed by main()
+    app.allow_extras();  // leftovers are reported below in plain words
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    CLI::Option* matrixOption = app.add_option("-m", matrixText)->type_name("N");
+    app.add_flag("--info", info);
+    CLI::Option* ranksOption = app.add_option("--ranks", ranksPath)->type_name("FILE");
+    CLI::Option* pngOption = app.add_option("--png", pngPath)->type_name("FILE");
+    app.add_flag("--quiet", options.quiet);
+    app.add_option("SEED.bmp OUT.bmp", positionals);
+
+    try {
+        app.parse(argc, const_cast<char**>(argv)); // CLI11 takes char** but never writes through it
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+
+    if (help) {
+        options.mode = Options::Mode::Help;
+        return options;
+    }
+    if (version) {
+        options.mode = Options::Mode::Version;
+        return options;
+    }
+    if (!app.remaining().empty())
+        throw UsageError(describeExtra(app.remaining().front()));
+    for (CLI::Option* single : {matrixOption, ranksOption, pngOption}) {
+        if (single->count() > 1)
+            throw UsageError("option " + single->get_name() + " given more than once");
+    }
+
+    options.mode = info ? Options::Mode::Info : Options::Mode::Screen;
+    const std::size_t wanted = info ? 1 : 2;
+    if (positionals.empty())
+        throw UsageError("missing SEED.bmp");
+    if (info && (positionals.size() > 1 || ranksOption->count() > 0 || pngOption->count() > 0))
+        throw UsageError("--info makes nothing: it takes no OUT.bmp, --ranks or --png");
+    if (positionals.size() < wanted)
+        throw UsageError("missing OUT.bmp");
+    if (positionals.size() > wanted)
+        throw UsageError(describeExtra(positionals[wanted]));
+
+    options.seedPath = positionals[0];
+    if (!info)
+        options.outPath = positionals[1];
+    if (ranksOption->count() > 0)
+        options.ranksPath = ranksPath;
+    if (pngOption->count() > 0)
+        options.pngPath = pngPath;
+    if (matrixOption->count() > 0) {
+        options.matrixSize = parseMatrixSize(matrixText);
+        options.matrixSizeGiven = true;
+    }
+    return options;
+}
+
+} // namespace veltrix::cli

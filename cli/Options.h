@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace veltrix::cli {
+
+// What one invocation of veltrix-screen asks for.
+struct Options {
+    enum class Mode { Screen, Info, Help, Version };
+
+    Mode mode = Mode::Screen;
+    std::int32_t matrixSize = 8;
+    bool matrixSizeGiven = false; // -m appeared on the command line
+    std::string seedPath;
+    std::string outPath;          // Screen only
+    std::optional<std::string> ranksPath;
+    std::optional<std::string> pngPath;
+    bool quiet = false;
+};
+
+// Reads the command line. Throws UsageError when it does not follow the
+// grammar, and ConvertError for an -m value that is not a whole number of 0
+// or more.
+Options parseOptions(int argc, const char* const* argv);
+
+// The text --help prints, and the short line printed after a usage error.
+const char* helpText();
+const char* usageLine();
+
+} // namespace veltrix::cli
