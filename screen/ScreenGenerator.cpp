@@ -1,9 +1,19 @@
 #include "ScreenGenerator.h"
 
-#include "Errors.h"
+#include <cstdio>
 
 namespace veltrix {
 
-// TODO: implementation arrives with its own change.
+float makeScreen(WorkingState& state, GenerationObserver* observer)
+{
+    return makeScreenLiteral(state, observer);
+}
+
+std::string formatRank(float rank)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", double(rank));
+    return text;
+}
 
 } // namespace veltrix
