@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BmpHeader.h"
 #include "Image.h"
 
 #include <cstddef>
@@ -14,6 +15,11 @@ namespace veltrix {
 // throws BitmapError whose message is the reason alone, for instance
 // "not a Windows bitmap file".
 Image decodeBmp(std::span<const std::uint8_t> bytes);
+
+// Reads and checks the headers of a Windows bitmap file without touching its
+// pixels or allocating the picture; throws BitmapError like decodeBmp (zero
+// bytes, which decodeBmp takes as the empty picture, are refused here).
+BmpHeader readBmpHeader(std::span<const std::uint8_t> bytes);
 
 // Reads the file at path and decodes it into destination. On any failure
 // destination is left exactly as it was and BitmapError is thrown with the
