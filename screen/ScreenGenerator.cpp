@@ -1,12 +1,14 @@
 #include "ScreenGenerator.h"
 
+#include "ScreenEngine.h"
+
 #include <cstdio>
 
 namespace veltrix {
 
 float makeScreen(WorkingState& state, GenerationObserver* observer)
 {
-    return makeScreenLiteral(state, observer);
+    return makeScreenWith(state, observer, DensityKernelOptions{});
 }
 
 std::string formatRank(float rank)

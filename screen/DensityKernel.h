@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DensityTerms.h"
+#include "Image.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace veltrix {
+
+// How a DensityKernel sums; the defaults are the fastest exact choice, the
+// rest lets tests drive every path.
+struct DensityKernelOptions {
+    enum class Path { Best, Scalar, Avx2 };
+    Path path = Path::Best;
+    std::uint64_t midpointMargin;  // see MidpointGuard.h
+    int tableLimit = DensityTerms::kTableLimit;
+    bool checkpoints = true;
+
+    DensityKernelOptions();
+};
+
+// Densities of a W x H pattern computed from a compact copy of its frame
+// (first bytes only, (W + 2m) x (H + 2m)), bit for bit as the literal
+// computation gives them. For every pixel it keeps the running sum at the
+// start of each window row, so that after one pattern pixel has changed a
+// density can be resumed from the first window row showing that pixel.
+class DensityKernel {
+public:
+    DensityKernel(int width, int height, int m, const DensityKernelOptions& options = {});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int m() const { return m_; }
+    bool usesAvx2() const { return avx2_; }
+
+    // Copies the first bytes of a 24-bit frame of (W + 2m) x (H + 2m).
+    void loadFrame(const Image& frame);
+    std::uint8_t frameByte(int fx, int fy) const { return frame_[std::size_t(fy) * frameWidth_ + fx]; }
+    void setFrameByte(int fx, int fy, std::uint8_t value);
+
+    // Sums every density from scratch.
+    void computeAll();
+    // Sums again the densities of pixels x0 .. x0 + count - 1 of row y,
+    // resuming at window row firstRow: the rows above it must show what they
+    // showed when these densities were last summed. May also sum some
+    // neighbours of the span in the same row, which leaves them unchanged.
+    void recompute(int y, int firstRow, int x0, int count);
+
+    float density(int x, int y) const { return densities_[std::size_t(y) * width_ + x]; }
+    // Writes all densities into a 32-bit W x H plane.
+    void storeInto(Image& plane) const;
+
+private:
+    void recomputeScalar(int y, int firstRow, int x0, int count);
+    void recomputeAvx2(int y, int firstRow, int x0, int count);
+    float sumScalar(int x, int y, int firstRow);
+    float* checkpointRow(int r, int y) { return checkpoints_.data() + (std::size_t(r - 1) * height_ + y) * width_; }
+
+    int width_;
+    int height_;
+    int m_;
+    int frameWidth_;
+    DensityTerms terms_;
+    std::uint64_t margin_;
+    bool avx2_;
+    bool keepCheckpoints_;
+    std::int64_t grayBytes_ = 0; // frame bytes other than 0 and 255
+    std::vector<std::uint8_t> frame_;
+    std::vector<float> densities_;
+    std::vector<float> checkpoints_; // rows 1 .. 2m of every window, W x H each
+};
+
+// The whole density field of frame into the 32-bit plane density, through
+// the fast kernel; the same bits as computeDensityLiteral.
+void computeDensityFast(const Image& frame, Image& density, int m, const DensityKernelOptions& options = {});
+
+} // namespace veltrix

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace veltrix {
+
+// The terms of the density sum for one matrix size m, as the fast kernels
+// use them: for each window position (row r, column c, 0 .. 2m) its n =
+// dx^2 + dy^2 + 1, and for each n and byte v the term v / sqrtl(n) rounded
+// to double. Tables are built only up to kTableLimit; past it every term is
+// computed exactly where it is needed (such matrix sizes cost (2m + 1)^4
+// terms per iteration and are not a practical case).
+class DensityTerms {
+public:
+    // m = 64: n up to 8451, so the double table takes 17 MiB.
+    static constexpr int kTableLimit = 64;
+
+    DensityTerms(int m, int tableLimit = kTableLimit);
+
+    int m() const { return m_; }
+    int side() const { return 2 * m_ + 1; }
+    bool tabled() const { return tabled_; }
+
+    int nAt(int r, int c) const
+    {
+        const int dx = c - m_ - 1;
+        const int dy = r - m_ - 1;
+        return dx * dx + dy * dy + 1;
+    }
+
+    // Tabled only: n per window position, row-major, side() x side().
+    const int* positionN() const { return positionN_.data(); }
+    // Tabled only: 255 / sqrtl(n) as double per window position.
+    const double* whiteTerms() const { return whiteTerms_.data(); }
+    // Tabled only: the 256 terms v / sqrtl(n) as double for one n.
+    const double* termsOf(int n) const { return terms_.data() + std::size_t(n) * 256; }
+
+    // The exact term, v / sqrtl(n) in long double.
+    long double exactTerm(int n, unsigned v) const;
+
+    // One step of the sum exactly as defined: the float D plus the term,
+    // rounded to long double and then to float.
+    static float exactStep(float sum, long double term)
+    {
+        return static_cast<float>(static_cast<long double>(sum) + term);
+    }
+
+private:
+    int m_;
+    bool tabled_;
+    std::vector<long double> roots_; // sqrtl(n), tabled only
+    std::vector<int> positionN_;
+    std::vector<double> whiteTerms_;
+    std::vector<double> terms_;
+};
+
+} // namespace veltrix
