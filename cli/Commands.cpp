@@ -40,9 +40,12 @@ void prepareFrame(WorkingState& state, std::int32_t m)
     try {
         prepareFrameAndPlanes(state);
     } catch (const RowOutOfRange&) {
-        // The frame fill reads m rows beyond each edge of the picture.
-        throw MatrixSizeError("Matrix size " + std::to_string(m) + " is larger than the picture's height of "
-                              + std::to_string(state.SourceBitmap->height()) + " pixels");
+        // The frame fill reads m rows beyond the top and the bottom edge.
+        const Image& picture = *state.SourceBitmap;
+        throw MatrixSizeError("Matrix size " + std::to_string(m) + " cannot be used with a picture of "
+                              + std::to_string(picture.width()) + " x " + std::to_string(picture.height())
+                              + " pixels: it must lie between 0 and the picture's height, "
+                              + std::to_string(picture.height()));
     }
 }
 
@@ -89,12 +92,13 @@ void runScreen(const Options& options, std::ostream& out, std::ostream* progress
         }
     }
 
+    // Every output is encoded before the first is written; the screen goes last.
     std::vector<OutputFile> files;
-    files.push_back({options.outPath, encodeBmp(*state.ScreenBitmap)});
     if (options.ranksPath)
         files.push_back({*options.ranksPath, encodeRanksPgm(*state.RankBitmap)});
     if (options.pngPath)
         files.push_back({*options.pngPath, encodeGrayPng(*state.ScreenBitmap)});
+    files.push_back({options.outPath, encodeBmp(*state.ScreenBitmap)});
     writeOutputs(files);
 
     out << "largest rank: " << formatRank(largestRank) << '\n';

@@ -72,9 +72,10 @@ Options parseOptions(int argc, const char* const* argv)
     bool info = false;
     bool help = false;
     bool version = false;
-    std::string matrixText;
-    std::string ranksPath;
-    std::string pngPath;
+    // Lists, so that an option given twice is reported below rather than by CLI11.
+    std::vector<std::string> matrixTexts;
+    std::vector<std::string> ranksPaths;
+    std::vector<std::string> pngPaths;
     std::vector<std::string> positionals;
 
     CLI::App app;
@@ -82,15 +83,24 @@ Options parseOptions(int argc, const char* const* argv)
     app.allow_extras();  // leftovers are reported below in plain words
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
-    CLI::Option* matrixOption = app.add_option("-m", matrixText)->type_name("N");
+    CLI::Option* matrixOption = app.add_option("-m", matrixTexts)->type_name("N");
     app.add_flag("--info", info);
-    CLI::Option* ranksOption = app.add_option("--ranks", ranksPath)->type_name("FILE");
-    CLI::Option* pngOption = app.add_option("--png", pngPath)->type_name("FILE");
+    CLI::Option* ranksOption = app.add_option("--ranks", ranksPaths)->type_name("FILE");
+    CLI::Option* pngOption = app.add_option("--png", pngPaths)->type_name("FILE");
+    for (CLI::Option* single : {matrixOption, ranksOption, pngOption})
+        single->allow_extra_args(false); // one value per occurrence
     app.add_flag("--quiet", options.quiet);
     app.add_option("SEED.bmp OUT.bmp", positionals);
 
     try {
         app.parse(argc, const_cast<char**>(argv)); // CLI11 takes char** but never writes through it
+    } catch (const CLI::ArgumentMismatch& error) {
+        // CLI11 says "<option>: 1 required N missing" for an option at the end without its value.
+        const std::string message = error.what();
+        const std::size_t colon = message.find(':');
+        if (colon != std::string::npos && message.ends_with(" missing"))
+            throw UsageError("option " + message.substr(0, colon) + " needs a value");
+        throw UsageError(message);
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
@@ -124,12 +134,12 @@ Options parseOptions(int argc, const char* const* argv)
     options.seedPath = positionals[0];
     if (!info)
         options.outPath = positionals[1];
-    if (ranksOption->count() > 0)
-        options.ranksPath = ranksPath;
-    if (pngOption->count() > 0)
-        options.pngPath = pngPath;
-    if (matrixOption->count() > 0) {
-        options.matrixSize = parseMatrixSize(matrixText);
+    if (!ranksPaths.empty())
+        options.ranksPath = ranksPaths.front();
+    if (!pngPaths.empty())
+        options.pngPath = pngPaths.front();
+    if (!matrixTexts.empty()) {
+        options.matrixSize = parseMatrixSize(matrixTexts.front());
         options.matrixSizeGiven = true;
     }
     return options;

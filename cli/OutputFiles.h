@@ -13,15 +13,18 @@ struct OutputFile {
 
 // Checked before any work, so that a run does not spend minutes on a screen
 // it cannot save: every output's folder exists and can be written, no output
-// is itself a folder, and no two outputs name the same file. Throws FileError
-// "Cannot save '<path>': <reason>". This catches the usual mistakes, not
-// every failure; writeOutputs still reports what happens at write time.
+// is a folder or has a name too long for its folder, and no two outputs name
+// the same file. Throws FileError "Cannot save '<path>': <reason>".
 void checkOutputs(const std::vector<std::string>& paths);
 
-// Writes the files in order, each through a temporary file renamed into
-// place when complete (writeFileAtomically), so no file is ever left half
-// written. A failure throws FileError; outputs written before it stay in
-// place, complete, and the message names them.
+// Writes all files or none. Each file is first written completely under a
+// staging name in its own folder (through writeFileAtomically); only when
+// every one has been staged are they renamed to their names. A failure
+// while staging (a full disk, a quota, an I/O error) removes what was staged
+// and leaves every existing file untouched. Renames within a folder
+// practically never fail; should one fail after another has succeeded, the
+// error says which outputs were already replaced. Throws FileError
+// "Cannot save '<path>': <reason>".
 void writeOutputs(const std::vector<OutputFile>& files);
 
 } // namespace veltrix::cli

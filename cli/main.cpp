@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Options.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ void printError(const std::string& reason)
 int main(int argc, char** argv)
 {
     using veltrix::cli::Options;
+    // Past a file size limit, let the write fail with an error (and the
+    // temporary file be removed) instead of being killed half way.
+    ::signal(SIGXFSZ, SIG_IGN);
     try {
         const Options options = veltrix::cli::parseOptions(argc, argv);
         switch (options.mode) {

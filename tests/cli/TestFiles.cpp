@@ -1,0 +1,135 @@
+#include "TestFiles.h"
+
+#include "BmpReader.h"
+#include "BmpWriter.h"
+#include "FrameFill.h"
+#include "PictureStatistics.h"
+#include "ScreenGenerator.h"
+#include "WorkingState.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "veltrix-cli-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempFolder::entries() const
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Seed scatteredSeed(int width, int height, int white, std::uint32_t seed)
+{
+    std::vector<int> cells(std::size_t(width) * height);
+    std::iota(cells.begin(), cells.end(), 0);
+    std::uint32_t state = seed;
+    for (std::size_t i = cells.size() - 1; i > 0; --i) { // Fisher-Yates with a 32-bit LCG
+        state = 1664525u * state + 1013904223u;
+        std::swap(cells[i], cells[state % (i + 1)]);
+    }
+    Seed result{width, height, std::vector<std::uint8_t>(cells.size(), 0)};
+    for (int i = 0; i < white; ++i)
+        result.levels[std::size_t(cells[std::size_t(i)])] = 255;
+    return result;
+}
+
+Seed leadingSeed(int width, int height, int count, std::uint8_t level, std::uint8_t rest)
+{
+    Seed result{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, rest)};
+    std::fill_n(result.levels.begin(), count, level);
+    return result;
+}
+
+namespace {
+
+void put16(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+{
+    bytes.push_back(std::uint8_t(value));
+    bytes.push_back(std::uint8_t(value >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+{
+    put16(bytes, value & 0xFFFF);
+    put16(bytes, value >> 16);
+}
+
+} // namespace
+
+void writeSeedBmp(const std::string& path, const Seed& seed)
+{
+    const std::uint32_t stride = (3u * seed.width + 3u) & ~3u;
+    const std::uint32_t pixelBytes = stride * seed.height;
+    std::vector<std::uint8_t> bytes{'B', 'M'};
+    put32(bytes, 54 + pixelBytes);
+    put32(bytes, 0);
+    put32(bytes, 54);
+    put32(bytes, 40);
+    put32(bytes, seed.width);
+    put32(bytes, seed.height);
+    put16(bytes, 1);
+    put16(bytes, 24);
+    for (std::uint32_t field : {0u, pixelBytes, 2835u, 2835u, 0u, 0u})
+        put32(bytes, field);
+    for (int y = seed.height - 1; y >= 0; --y) {
+        for (int x = 0; x < seed.width; ++x)
+            bytes.insert(bytes.end(), 3, seed.levels[std::size_t(y) * seed.width + x]);
+        bytes.insert(bytes.end(), stride - 3u * seed.width, 0);
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool exists(const std::string& path)
+{
+    return fs::exists(path);
+}
+
+WindowResult runWindowCommands(const std::string& seedPath, int m)
+{
+    veltrix::WorkingState state;
+    state.createImages();
+    state.MatrixSize = m;
+    veltrix::loadBmpFile(seedPath, *state.SourceBitmap);
+    state.WhiteCount = veltrix::measurePicture(*state.SourceBitmap).whiteCount;
+    veltrix::prepareFrameAndPlanes(state);
+    WindowResult result;
+    result.largestRank = veltrix::makeScreen(state);
+    result.savedBytes = veltrix::encodeBmp(*state.ScreenBitmap);
+    result.ranks = *state.RankBitmap;
+    result.screen = *state.ScreenBitmap;
+    return result;
+}

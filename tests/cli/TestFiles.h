@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes away.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Names of the entries, sorted, hidden ones included.
+    std::vector<std::string> entries() const;
+
+private:
+    std::string path_;
+};
+
+// A seed picture: one level per pixel, top row first.
+struct Seed {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> levels;
+};
+
+// white pixels at places drawn by a fixed pseudo-random sequence, the rest black.
+Seed scatteredSeed(int width, int height, int white, std::uint32_t seed);
+// The first `count` pixels in row-major order get `level`, the others `rest`.
+Seed leadingSeed(int width, int height, int count, std::uint8_t level, std::uint8_t rest);
+
+// A plain 24-bit bottom-up Windows bitmap of the seed, written here rather
+// than with the program's writer so the tool reads a file it did not make.
+void writeSeedBmp(const std::string& path, const Seed& seed);
+
+std::vector<std::uint8_t> readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& text);
+bool exists(const std::string& path);
+
+// What the window's commands leave after Open Image (with MatrixSize m),
+// Make Screen and Save Screen, done in this process on the core.
+struct WindowResult {
+    std::vector<std::uint8_t> savedBytes; // what Save Screen writes
+    float largestRank = 0.0f;
+    veltrix::Image ranks;  // RankBitmap
+    veltrix::Image screen; // ScreenBitmap
+};
+WindowResult runWindowCommands(const std::string& seedPath, int m);
