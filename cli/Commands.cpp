@@ -43,9 +43,8 @@ void prepareFrame(WorkingState& state, std::int32_t m)
         // The frame fill reads m rows beyond the top and the bottom edge.
         const Image& picture = *state.SourceBitmap;
         throw MatrixSizeError("Matrix size " + std::to_string(m) + " cannot be used with a picture of "
-                              + std::to_string(picture.width()) + " x " + std::to_string(picture.height())
-                              + " pixels: it must lie between 0 and the picture's height, "
-                              + std::to_string(picture.height()));
+            + std::to_string(picture.width()) + " x " + std::to_string(picture.height())
+            + " pixels: it must lie between 0 and the picture's height, " + std::to_string(picture.height()));
     }
 }
 
@@ -69,7 +68,7 @@ void runScreen(const Options& options, std::ostream& out, std::ostream* progress
     state.createImages();
     const PictureStatistics stats = openSeed(state, options.seedPath);
 
-    std::vector<std::string> outputPaths{options.outPath};
+    std::vector<std::string> outputPaths { options.outPath };
     if (options.ranksPath)
         outputPaths.push_back(*options.ranksPath);
     if (options.pngPath)
@@ -82,23 +81,23 @@ void runScreen(const Options& options, std::ostream& out, std::ostream* progress
     {
         std::unique_ptr<ProgressLine> line;
         if (progress)
-            line = std::make_unique<ProgressLine>(*progress, std::int64_t{stats.width} * stats.height + 1);
+            line = std::make_unique<ProgressLine>(*progress, std::int64_t { stats.width } * stats.height + 1);
         try {
             largestRank = makeScreen(state, line.get());
         } catch (const InvalidOperation&) {
             // Scaling divides by the largest rank.
             throw std::runtime_error("Cannot make a screen from '" + options.seedPath
-                                   + "': every rank is 0 because no pixel was ever white");
+                + "': every rank is 0 because no pixel was ever white");
         }
     }
 
     // Every output is encoded before the first is written; the screen goes last.
     std::vector<OutputFile> files;
     if (options.ranksPath)
-        files.push_back({*options.ranksPath, encodeRanksPgm(*state.RankBitmap)});
+        files.push_back({ *options.ranksPath, encodeRanksPgm(*state.RankBitmap) });
     if (options.pngPath)
-        files.push_back({*options.pngPath, encodeGrayPng(*state.ScreenBitmap)});
-    files.push_back({options.outPath, encodeBmp(*state.ScreenBitmap)});
+        files.push_back({ *options.pngPath, encodeGrayPng(*state.ScreenBitmap) });
+    files.push_back({ options.outPath, encodeBmp(*state.ScreenBitmap) });
     writeOutputs(files);
 
     out << "largest rank: " << formatRank(largestRank) << '\n';

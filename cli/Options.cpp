@@ -80,14 +80,14 @@ Options parseOptions(int argc, const char* const* argv)
 
     CLI::App app;
     app.set_help_flag(); // --help has its own short text, printed by main()
-    app.allow_extras();  // leftovers are reported below in plain words
+    app.allow_extras(); // leftovers are reported below in plain words
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
     CLI::Option* matrixOption = app.add_option("-m", matrixTexts)->type_name("N");
     app.add_flag("--info", info);
     CLI::Option* ranksOption = app.add_option("--ranks", ranksPaths)->type_name("FILE");
     CLI::Option* pngOption = app.add_option("--png", pngPaths)->type_name("FILE");
-    for (CLI::Option* single : {matrixOption, ranksOption, pngOption})
+    for (CLI::Option* single : { matrixOption, ranksOption, pngOption })
         single->allow_extra_args(false); // one value per occurrence
     app.add_flag("--quiet", options.quiet);
     app.add_option("SEED.bmp OUT.bmp", positionals);
@@ -115,7 +115,7 @@ Options parseOptions(int argc, const char* const* argv)
     }
     if (!app.remaining().empty())
         throw UsageError(describeExtra(app.remaining().front()));
-    for (CLI::Option* single : {matrixOption, ranksOption, pngOption}) {
+    for (CLI::Option* single : { matrixOption, ranksOption, pngOption }) {
         if (single->count() > 1)
             throw UsageError("option " + single->get_name() + " given more than once");
     }

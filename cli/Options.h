@@ -14,7 +14,7 @@ struct Options {
     std::int32_t matrixSize = 8;
     bool matrixSizeGiven = false; // -m appeared on the command line
     std::string seedPath;
-    std::string outPath;          // Screen only
+    std::string outPath; // Screen only
     std::optional<std::string> ranksPath;
     std::optional<std::string> pngPath;
     bool quiet = false;

@@ -48,7 +48,7 @@ void checkOutputs(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         if (path.empty())
             refuse(path, "the name is empty");
-        struct stat status {};
+        struct stat status { };
         if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
             refuse(path, std::strerror(EISDIR));
         const std::filesystem::path folder = folderOf(path);
@@ -95,7 +95,7 @@ void writeOutputs(const std::vector<OutputFile>& files)
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (std::rename(staged[i].c_str(), files[i].path.c_str()) != 0) {
             const int error = errno;
-            removeFiles({staged.begin() + std::ptrdiff_t(i), staged.end()});
+            removeFiles({ staged.begin() + std::ptrdiff_t(i), staged.end() });
             std::string reason = std::strerror(error);
             if (!replaced.empty())
                 reason += " (already replaced: " + replaced + ")";

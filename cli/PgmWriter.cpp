@@ -24,7 +24,7 @@ std::vector<std::uint8_t> encodeRanksPgm(const Image& ranks)
             const float rank = ranks.floatAt(x, y);
             if (!(rank >= 0.0f) || std::trunc(rank) != rank)
                 throw ExportError("Cannot write the ranks as PGM: the rank at (" + std::to_string(x) + ", "
-                                  + std::to_string(y) + ") is not a whole number of 0 or more");
+                    + std::to_string(y) + ") is not a whole number of 0 or more");
             if (rank > largest)
                 largest = rank;
         }
@@ -33,8 +33,8 @@ std::vector<std::uint8_t> encodeRanksPgm(const Image& ranks)
         throw ExportError("Cannot write the ranks as PGM: every rank is 0");
     if (largest > kLargestSample)
         throw ExportError("Cannot write the ranks as PGM: the largest rank, "
-                          + std::to_string(static_cast<std::int64_t>(largest))
-                          + ", exceeds 65535, the most a 16-bit sample can hold");
+            + std::to_string(static_cast<std::int64_t>(largest))
+            + ", exceeds 65535, the most a 16-bit sample can hold");
 
     const auto maxval = static_cast<std::uint32_t>(largest);
     const int bytesPerSample = maxval > 255 ? 2 : 1;

@@ -34,7 +34,7 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
         png_error(png, "out of memory"); // outside the handler: it does not return
 }
 
-void flushNothing(png_structp) {}
+void flushNothing(png_structp) { }
 
 void recordError(png_structp png, png_const_charp message)
 {
@@ -43,7 +43,7 @@ void recordError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
+void ignoreWarning(png_structp, png_const_charp) { }
 
 } // namespace
 
@@ -65,7 +65,7 @@ std::vector<std::uint8_t> encodeGrayPng(const Image& screen)
         rows[y] = gray.data() + std::size_t(y) * width;
 
     std::vector<std::uint8_t> bytes;
-    PngSink sink{&bytes, {}};
+    PngSink sink { &bytes, {} };
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, recordError, ignoreWarning);
     if (!png)
@@ -81,7 +81,7 @@ std::vector<std::uint8_t> encodeGrayPng(const Image& screen)
     }
     png_set_write_fn(png, &sink, appendBytes, flushNothing);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

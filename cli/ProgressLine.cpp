@@ -15,10 +15,10 @@ std::string clockText(double secondsSpent)
     char text[32];
     if (seconds >= 3600)
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+            static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     else
         std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
-                      static_cast<long long>(seconds % 60));
+            static_cast<long long>(seconds % 60));
     return text;
 }
 
@@ -38,7 +38,7 @@ ProgressLine::~ProgressLine()
 }
 
 std::string ProgressLine::describe(const IterationProgress& progress, std::int64_t totalIterations,
-                                   std::chrono::steady_clock::duration elapsed)
+    std::chrono::steady_clock::duration elapsed)
 {
     // The drain phase comes last, so its iterations are the last ones of the run.
     const std::int64_t done = progress.phase == Phase::Fill

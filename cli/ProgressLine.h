@@ -23,10 +23,11 @@ class ProgressLine : public GenerationObserver {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    static constexpr std::chrono::milliseconds kRedrawInterval{250};
+    static constexpr std::chrono::milliseconds kRedrawInterval { 250 };
 
     // totalIterations: the iterations of both phases together (W x H + 1).
-    ProgressLine(std::ostream& out, std::int64_t totalIterations, Clock clock = std::chrono::steady_clock::now);
+    ProgressLine(
+        std::ostream& out, std::int64_t totalIterations, Clock clock = std::chrono::steady_clock::now);
     ~ProgressLine() override;
 
     ProgressLine(const ProgressLine&) = delete;
@@ -37,7 +38,7 @@ public:
 
     // The text of the line for a finished iteration, without redrawing.
     static std::string describe(const IterationProgress& progress, std::int64_t totalIterations,
-                                std::chrono::steady_clock::duration elapsed);
+        std::chrono::steady_clock::duration elapsed);
 
 private:
     void erase();

@@ -11,13 +11,14 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n";
+constexpr const char* kUsage
+    = "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n";
 
 constexpr std::string_view kKept = "a screen saved earlier";
 
 std::vector<std::uint8_t> keptBytes()
 {
-    return {kKept.begin(), kKept.end()};
+    return { kKept.begin(), kKept.end() };
 }
 
 // A folder of inputs, plus keep.bmp standing for a screen saved earlier that
@@ -46,56 +47,60 @@ TEST_F(Failures, ExitCodeAndReason)
         const char* name;
         std::vector<std::string> arguments;
         int exitCode;
-        std::string reason; // the start of the line after "veltrix-screen: "
+        std::string reason; // the first line, after "veltrix-screen: "
     };
     const Case cases[] = {
         // Exit 1: the run cannot be done.
-        {"missing seed", {d + "missing.bmp", d + "out.bmp"}, 1,
-         "Cannot open '" + d + "missing.bmp': No such file or directory"},
-        {"not a bitmap", {d + "text.bmp", d + "keep.bmp"}, 1,
-         "Cannot open '" + d + "text.bmp': not a Windows bitmap file"},
-        {"empty file", {d + "empty.bmp", d + "out.bmp"}, 1,
-         "Cannot open '" + d + "empty.bmp': the picture has no pixels"},
-        {"m wider than the picture", {"-m", "9", d + "seed.bmp", d + "keep.bmp"}, 1,
-         "Matrix size 9 cannot be used with a picture of 8 x 8 pixels: it must lie between 0 and the picture's "
-         "width, 8"},
-        {"m taller than the picture", {"-m", "5", d + "wide.bmp", d + "keep.bmp"}, 1,
-         "Matrix size 5 cannot be used with a picture of 16 x 4 pixels: it must lie between 0 and the picture's "
-         "height, 4"},
-        {"m too large, --info", {"--info", "-m", "9", d + "seed.bmp"}, 1,
-         "Matrix size 9 cannot be used with a picture of 8 x 8 pixels: "},
-        {"m negative", {"-m", "-1", d + "seed.bmp", d + "out.bmp"}, 1,
-         "Invalid matrix size '-1': it must be 0 or more"},
-        {"m not a number", {"-m", "abc", d + "seed.bmp", d + "out.bmp"}, 1,
-         "Invalid matrix size 'abc': give a whole number such as 8"},
-        {"m not whole", {"-m", "2.5", d + "seed.bmp", d + "out.bmp"}, 1,
-         "Invalid matrix size '2.5': give a whole number such as 8"},
-        {"m beyond 32 bits", {"-m", "4294967304", d + "seed.bmp", d + "out.bmp"}, 1,
-         "Invalid matrix size '4294967304': give a whole number such as 8"},
-        {"OUT in a missing folder", {d + "seed.bmp", d + "nowhere/out.bmp"}, 1,
-         "Cannot save '" + d + "nowhere/out.bmp': No such file or directory"},
-        {"OUT is a folder", {d + "seed.bmp", d + "folder.bmp"}, 1,
-         "Cannot save '" + d + "folder.bmp': Is a directory"},
-        {"OUT name too long", {d + "seed.bmp", longName}, 1, "Cannot save '" + longName + "': File name too long"},
-        {"--png in a missing folder", {"--png", d + "nowhere/out.png", d + "seed.bmp", d + "keep.bmp"}, 1,
-         "Cannot save '" + d + "nowhere/out.png': No such file or directory"},
-        {"two outputs, one file", {"--ranks", d + "keep.bmp", d + "seed.bmp", d + "keep.bmp"}, 1,
-         "Cannot save '" + d + "keep.bmp': another output of this run names the same file"},
-        {"all-black seed", {"-m", "1", d + "black.bmp", d + "keep.bmp"}, 1,
-         "Cannot make a screen from '" + d + "black.bmp': every rank is 0 because no pixel was ever white"},
+        { "missing seed", { d + "missing.bmp", d + "out.bmp" }, 1,
+            "Cannot open '" + d + "missing.bmp': No such file or directory" },
+        { "not a bitmap", { d + "text.bmp", d + "keep.bmp" }, 1,
+            "Cannot open '" + d + "text.bmp': not a Windows bitmap file" },
+        { "empty file", { d + "empty.bmp", d + "out.bmp" }, 1,
+            "Cannot open '" + d + "empty.bmp': the picture has no pixels" },
+        { "m wider than the picture", { "-m", "9", d + "seed.bmp", d + "keep.bmp" }, 1,
+            "Matrix size 9 cannot be used with a picture of 8 x 8 pixels: it must lie between 0 and the "
+            "picture's width, 8" },
+        { "m taller than the picture", { "-m", "5", d + "wide.bmp", d + "keep.bmp" }, 1,
+            "Matrix size 5 cannot be used with a picture of 16 x 4 pixels: it must lie between 0 and the "
+            "picture's height, 4" },
+        { "m too large, --info", { "--info", "-m", "9", d + "seed.bmp" }, 1,
+            "Matrix size 9 cannot be used with a picture of 8 x 8 pixels: it must lie between 0 and the "
+            "picture's width, 8" },
+        { "m negative", { "-m", "-1", d + "seed.bmp", d + "out.bmp" }, 1,
+            "Invalid matrix size '-1': it must be 0 or more" },
+        { "m not a number", { "-m", "abc", d + "seed.bmp", d + "out.bmp" }, 1,
+            "Invalid matrix size 'abc': give a whole number such as 8" },
+        { "m not whole", { "-m", "2.5", d + "seed.bmp", d + "out.bmp" }, 1,
+            "Invalid matrix size '2.5': give a whole number such as 8" },
+        { "m beyond 32 bits", { "-m", "4294967304", d + "seed.bmp", d + "out.bmp" }, 1,
+            "Invalid matrix size '4294967304': give a whole number such as 8" },
+        { "OUT in a missing folder", { d + "seed.bmp", d + "nowhere/out.bmp" }, 1,
+            "Cannot save '" + d + "nowhere/out.bmp': No such file or directory" },
+        { "OUT is a folder", { d + "seed.bmp", d + "folder.bmp" }, 1,
+            "Cannot save '" + d + "folder.bmp': Is a directory" },
+        { "OUT name too long", { d + "seed.bmp", longName }, 1,
+            "Cannot save '" + longName + "': File name too long" },
+        { "--png in a missing folder", { "--png", d + "nowhere/out.png", d + "seed.bmp", d + "keep.bmp" }, 1,
+            "Cannot save '" + d + "nowhere/out.png': No such file or directory" },
+        { "two outputs, one file", { "--ranks", d + "keep.bmp", d + "seed.bmp", d + "keep.bmp" }, 1,
+            "Cannot save '" + d + "keep.bmp': another output of this run names the same file" },
+        { "all-black seed", { "-m", "1", d + "black.bmp", d + "keep.bmp" }, 1,
+            "Cannot make a screen from '" + d
+                + "black.bmp': every rank is 0 because no pixel was ever white" },
         // Exit 2: the command line does not follow the grammar.
-        {"unknown option", {"--frobnicate", d + "seed.bmp", d + "out.bmp"}, 2, "unknown option '--frobnicate'"},
-        {"no arguments", {}, 2, "missing SEED.bmp"},
-        {"missing OUT", {d + "seed.bmp"}, 2, "missing OUT.bmp"},
-        {"extra argument", {d + "seed.bmp", d + "out.bmp", d + "more.bmp"}, 2,
-         "unexpected argument '" + d + "more.bmp'"},
-        {"-m without a value", {d + "seed.bmp", d + "out.bmp", "-m"}, 2, "option -m needs a value"},
-        {"--ranks twice", {"--ranks", d + "a.pgm", "--ranks", d + "b.pgm", d + "seed.bmp", d + "out.bmp"}, 2,
-         "option --ranks given more than once"},
-        {"--info with OUT", {"--info", d + "seed.bmp", d + "out.bmp"}, 2,
-         "--info makes nothing: it takes no OUT.bmp, --ranks or --png"},
-        {"--info with --png", {"--info", "--png", d + "out.png", d + "seed.bmp"}, 2,
-         "--info makes nothing: it takes no OUT.bmp, --ranks or --png"},
+        { "unknown option", { "--frobnicate", d + "seed.bmp", d + "out.bmp" }, 2,
+            "unknown option '--frobnicate'" },
+        { "no arguments", {}, 2, "missing SEED.bmp" },
+        { "missing OUT", { d + "seed.bmp" }, 2, "missing OUT.bmp" },
+        { "extra argument", { d + "seed.bmp", d + "out.bmp", d + "more.bmp" }, 2,
+            "unexpected argument '" + d + "more.bmp'" },
+        { "-m without a value", { d + "seed.bmp", d + "out.bmp", "-m" }, 2, "option -m needs a value" },
+        { "--ranks twice", { "--ranks", d + "a.pgm", "--ranks", d + "b.pgm", d + "seed.bmp", d + "out.bmp" },
+            2, "option --ranks given more than once" },
+        { "--info with OUT", { "--info", d + "seed.bmp", d + "out.bmp" }, 2,
+            "--info makes nothing: it takes no OUT.bmp, --ranks or --png" },
+        { "--info with --png", { "--info", "--png", d + "out.png", d + "seed.bmp" }, 2,
+            "--info makes nothing: it takes no OUT.bmp, --ranks or --png" },
     };
 
     const std::vector<std::string> before = folder.entries();
@@ -105,10 +110,9 @@ TEST_F(Failures, ExitCodeAndReason)
 
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
-        const std::string expectedStart = "veltrix-screen: " + c.reason;
-        EXPECT_EQ(run.err.rfind(expectedStart, 0), 0u) << run.err;
         const std::size_t lineEnd = run.err.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos);
+        ASSERT_NE(lineEnd, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.substr(0, lineEnd), "veltrix-screen: " + c.reason);
         if (c.exitCode == 1)
             EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
         else
@@ -130,10 +134,10 @@ TEST_F(Failures, FailedWriteLeavesNothingBehind)
     settings.fileSizeLimit = 200; // seed.bmp's screen is 54 + 8 x 24 = 246 bytes
     const std::vector<std::string> before = folder.entries();
 
-    for (const std::string& out : {folder / "out.bmp", folder / "keep.bmp"}) {
+    for (const std::string& out : { folder / "out.bmp", folder / "keep.bmp" }) {
         SCOPED_TRACE(out);
         const ProcessResult run
-            = runTool({"--png", folder / "screen.png", "-m", "2", folder / "seed.bmp", out}, settings);
+            = runTool({ "--png", folder / "screen.png", "-m", "2", folder / "seed.bmp", out }, settings);
 
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.rfind("veltrix-screen: Cannot save '" + out + "': ", 0), 0u) << run.err;

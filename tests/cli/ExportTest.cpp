@@ -62,7 +62,7 @@ struct Png {
 
 Png readPng(const std::vector<std::uint8_t>& bytes)
 {
-    png_image image{};
+    png_image image {};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw std::runtime_error(std::string("libpng: ") + image.message);
@@ -85,7 +85,7 @@ struct ExportCase {
     int bytesPerSample;
 };
 
-class Exports : public testing::TestWithParam<ExportCase> {};
+class Exports : public testing::TestWithParam<ExportCase> { };
 
 TEST_P(Exports, ReadBackToTheWindowsRanksAndLevels)
 {
@@ -95,8 +95,8 @@ TEST_P(Exports, ReadBackToTheWindowsRanksAndLevels)
     writeSeedBmp(seedPath, c.seed);
     const WindowResult window = runWindowCommands(seedPath, c.m);
 
-    const ProcessResult run = runTool({"--ranks", folder / "ranks.pgm", "--png", folder / "screen.png", "-m",
-                                       std::to_string(c.m), seedPath, folder / "screen.bmp"});
+    const ProcessResult run = runTool({ "--ranks", folder / "ranks.pgm", "--png", folder / "screen.png", "-m",
+        std::to_string(c.m), seedPath, folder / "screen.bmp" });
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "largest rank: " + std::to_string(c.largestRank) + "\n");
     EXPECT_TRUE(readBytes(folder / "screen.bmp") == window.savedBytes);
@@ -123,8 +123,8 @@ TEST_P(Exports, ReadBackToTheWindowsRanksAndLevels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Exports,
-                         testing::Values(ExportCase{"eight_bit_8x8", scatteredSeed(8, 8, 32, 5), 2, 65, 1},
-                                         ExportCase{"sixteen_bit_17x16", scatteredSeed(17, 16, 136, 9), 2, 273, 2}),
-                         [](const testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
+    testing::Values(ExportCase { "eight_bit_8x8", scatteredSeed(8, 8, 32, 5), 2, 65, 1 },
+        ExportCase { "sixteen_bit_17x16", scatteredSeed(17, 16, 136, 9), 2, 273, 2 }),
+    [](const testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
 
 } // namespace

@@ -23,7 +23,7 @@ Pipe makePipe()
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
-    return {fds[0], fds[1]};
+    return { fds[0], fds[1] };
 }
 
 Pipe makeTerminal()
@@ -34,15 +34,15 @@ Pipe makeTerminal()
     const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave < 0)
         throw std::runtime_error("cannot open the pseudo-terminal's slave");
-    return {master, slave};
+    return { master, slave };
 }
 
 // Reads both streams to their end; a pseudo-terminal reports EIO once the
 // child has closed its side.
 void drain(int outFd, int errFd, std::string& out, std::string& err)
 {
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&out, &err};
+    pollfd fds[2] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 } };
+    std::string* sinks[2] = { &out, &err };
     int open = 2;
     while (open > 0) {
         if (::poll(fds, 2, -1) < 0) {
@@ -70,7 +70,7 @@ void drain(int outFd, int errFd, std::string& out, std::string& err)
 
 ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettings& settings)
 {
-    std::vector<std::string> argvStrings{VELTRIX_SCREEN_PATH};
+    std::vector<std::string> argvStrings { VELTRIX_SCREEN_PATH };
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : argvStrings)
@@ -90,10 +90,10 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
         ::dup2(out.write, 1);
         ::dup2(err.write, 2);
         if (settings.fileSizeLimit > 0) {
-            struct sigaction ignore {};
+            struct sigaction ignore { };
             ignore.sa_handler = SIG_IGN;
             ::sigaction(SIGXFSZ, &ignore, nullptr);
-            const rlimit limit{rlim_t(settings.fileSizeLimit), rlim_t(settings.fileSizeLimit)};
+            const rlimit limit { rlim_t(settings.fileSizeLimit), rlim_t(settings.fileSizeLimit) };
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::execv(argv[0], argv.data());
@@ -106,8 +106,7 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
     ProcessResult result;
     drain(out.read, err.read, result.out, result.err);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

@@ -21,10 +21,11 @@ TEST(ProgressLine, DescribesPhaseIterationElapsedAndRemaining)
     };
     // A run of 10 iterations: 6 in the fill phase, then 4 in the drain phase.
     const Case cases[] = {
-        {{Phase::Fill, 2, 6}, 10, 3s, "fill phase: iteration 3 of 6, 0:03 elapsed, about 0:07 left"},
-        {{Phase::Drain, 0, 4}, 10, 7s, "drain phase: iteration 1 of 4, 0:07 elapsed, about 0:03 left"},
-        {{Phase::Drain, 3, 4}, 10, 95s, "drain phase: iteration 4 of 4, 1:35 elapsed, about 0:00 left"},
-        {{Phase::Fill, 0, 7201}, 7201, 1500ms, "fill phase: iteration 1 of 7201, 0:01 elapsed, about 3:00:00 left"},
+        { { Phase::Fill, 2, 6 }, 10, 3s, "fill phase: iteration 3 of 6, 0:03 elapsed, about 0:07 left" },
+        { { Phase::Drain, 0, 4 }, 10, 7s, "drain phase: iteration 1 of 4, 0:07 elapsed, about 0:03 left" },
+        { { Phase::Drain, 3, 4 }, 10, 95s, "drain phase: iteration 4 of 4, 1:35 elapsed, about 0:00 left" },
+        { { Phase::Fill, 0, 7201 }, 7201, 1500ms,
+            "fill phase: iteration 1 of 7201, 0:01 elapsed, about 3:00:00 left" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -36,34 +37,35 @@ TEST(ProgressLine, DescribesPhaseIterationElapsedAndRemaining)
 // erases itself at the end.
 TEST(ProgressLine, RedrawsInPlaceAtMostFourTimesASecond)
 {
-    auto now = std::chrono::steady_clock::time_point{};
+    auto now = std::chrono::steady_clock::time_point {};
     std::ostringstream out;
     const veltrix::Image pattern;
     ProgressLine line(out, 100000, [&] { return now; });
 
-    line.patternChanged(pattern, {Phase::Fill, 0, 99960});
+    line.patternChanged(pattern, { Phase::Fill, 0, 99960 });
     const std::string first = "fill phase: iteration 1 of 99960, 0:00 elapsed, about 0:00 left";
     EXPECT_EQ(out.str(), "\r" + first);
 
     now += 100ms;
-    line.patternChanged(pattern, {Phase::Fill, 1, 99960});
+    line.patternChanged(pattern, { Phase::Fill, 1, 99960 });
     EXPECT_EQ(out.str(), "\r" + first);
 
     now += 150ms;
-    line.patternChanged(pattern, {Phase::Fill, 2, 99960});
+    line.patternChanged(pattern, { Phase::Fill, 2, 99960 });
     const std::string second = "fill phase: iteration 3 of 99960, 0:00 elapsed, about 2:18:53 left";
     EXPECT_EQ(out.str(), "\r" + first + "\r" + second);
 
     now += 249ms;
-    line.patternChanged(pattern, {Phase::Drain, 0, 40});
+    line.patternChanged(pattern, { Phase::Drain, 0, 40 });
     EXPECT_EQ(out.str(), "\r" + first + "\r" + second);
 
     now += 10s;
-    line.patternChanged(pattern, {Phase::Drain, 9, 40});
+    line.patternChanged(pattern, { Phase::Drain, 9, 40 });
     // A shorter line is followed by blanks over the rest of the longer one.
     const std::string third = "drain phase: iteration 10 of 40, 0:10 elapsed, about 0:00 left";
     ASSERT_LT(third.size(), second.size());
-    const std::string shown = "\r" + first + "\r" + second + "\r" + third + std::string(second.size() - third.size(), ' ');
+    const std::string shown
+        = "\r" + first + "\r" + second + "\r" + third + std::string(second.size() - third.size(), ' ');
     EXPECT_EQ(out.str(), shown);
 
     line.screenFinished(pattern);
@@ -75,8 +77,8 @@ TEST(ProgressLine, ErasedWhenTheRunEndsEarly)
 {
     std::ostringstream out;
     {
-        ProgressLine line(out, 10, [] { return std::chrono::steady_clock::time_point{}; });
-        line.patternChanged(veltrix::Image(), {Phase::Fill, 0, 10});
+        ProgressLine line(out, 10, [] { return std::chrono::steady_clock::time_point {}; });
+        line.patternChanged(veltrix::Image(), { Phase::Fill, 0, 10 });
     }
     const std::string text = "fill phase: iteration 1 of 10, 0:00 elapsed, about 0:00 left";
     EXPECT_EQ(out.str(), "\r" + text + "\r" + std::string(text.size(), ' ') + "\r");

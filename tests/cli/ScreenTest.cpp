@@ -19,15 +19,15 @@ struct ScreenCase {
 std::vector<ScreenCase> screenCases()
 {
     return {
-        {"sample_32x32_m8", {}, "seed-32x32.bmp", 8},
-        {"scattered_12x10_m3", scatteredSeed(12, 10, 60, 7), nullptr, 3},
-        {"white_and_gray_9x7_m1", leadingSeed(9, 7, 30, 255, 128), nullptr, 1},
-        {"scattered_5x3_m0", scatteredSeed(5, 3, 7, 11), nullptr, 0},
-        {"all_white_6x5_m2", leadingSeed(6, 5, 30, 255, 0), nullptr, 2},
+        { "sample_32x32_m8", {}, "seed-32x32.bmp", 8 },
+        { "scattered_12x10_m3", scatteredSeed(12, 10, 60, 7), nullptr, 3 },
+        { "white_and_gray_9x7_m1", leadingSeed(9, 7, 30, 255, 128), nullptr, 1 },
+        { "scattered_5x3_m0", scatteredSeed(5, 3, 7, 11), nullptr, 0 },
+        { "all_white_6x5_m2", leadingSeed(6, 5, 30, 255, 0), nullptr, 2 },
     };
 }
 
-class ScreenFile : public testing::TestWithParam<ScreenCase> {};
+class ScreenFile : public testing::TestWithParam<ScreenCase> { };
 
 // The file veltrix-screen saves is the one the window's Open Image, Make
 // Screen and Save Screen leave, byte for byte; it prints the caption's rank.
@@ -46,7 +46,7 @@ TEST_P(ScreenFile, EqualsWhatTheWindowSaves)
     ASSERT_FALSE(window.savedBytes.empty());
 
     const std::string outPath = folder / "screen.bmp";
-    const ProcessResult run = runTool({"-m", std::to_string(c.m), seedPath, outPath});
+    const ProcessResult run = runTool({ "-m", std::to_string(c.m), seedPath, outPath });
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "largest rank: " + veltrix::formatRank(window.largestRank) + "\n");
@@ -55,7 +55,7 @@ TEST_P(ScreenFile, EqualsWhatTheWindowSaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScreenFile, testing::ValuesIn(screenCases()),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 TEST(ScreenFile, MatrixSizeDefaultsTo8)
 {
@@ -64,7 +64,7 @@ TEST(ScreenFile, MatrixSizeDefaultsTo8)
     writeSeedBmp(seedPath, scatteredSeed(10, 9, 40, 3));
     const WindowResult window = runWindowCommands(seedPath, 8);
 
-    const ProcessResult run = runTool({seedPath, folder / "screen.bmp"});
+    const ProcessResult run = runTool({ seedPath, folder / "screen.bmp" });
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(readBytes(folder / "screen.bmp") == window.savedBytes);
@@ -80,9 +80,9 @@ TEST(ScreenProgress, OnlyOnATerminalWithoutQuiet)
         bool expectProgress;
     };
     const Case cases[] = {
-        {"pipe", false, false, false},
-        {"terminal", true, false, true},
-        {"terminal, quiet", true, true, false},
+        { "pipe", false, false, false },
+        { "terminal", true, false, true },
+        { "terminal, quiet", true, true, false },
     };
     TempFolder folder;
     const std::string seedPath = folder / "seed.bmp";
@@ -91,7 +91,7 @@ TEST(ScreenProgress, OnlyOnATerminalWithoutQuiet)
         SCOPED_TRACE(c.name);
         RunSettings settings;
         settings.stderrIsTerminal = c.terminal;
-        std::vector<std::string> arguments{"-m", "2", seedPath, folder / "screen.bmp"};
+        std::vector<std::string> arguments { "-m", "2", seedPath, folder / "screen.bmp" };
         if (c.quiet)
             arguments.insert(arguments.begin(), "--quiet");
 
@@ -113,19 +113,20 @@ TEST(ScreenProgress, OnlyOnATerminalWithoutQuiet)
 
 TEST(ScreenTool, HelpAndVersion)
 {
-    const ProcessResult version = runTool({"--version"});
+    const ProcessResult version = runTool({ "--version" });
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "veltrix-screen " VELTRIX_VERSION "\n");
 
-    const ProcessResult help = runTool({"--help"});
+    const ProcessResult help = runTool({ "--help" });
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
-                             "       veltrix-screen --info [-m N] SEED.bmp\n",
-                             0),
-              0u)
+    EXPECT_EQ(
+        help.out.rfind("usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
+                       "       veltrix-screen --info [-m N] SEED.bmp\n",
+            0),
+        0u)
         << help.out;
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(runTool({"-h"}).out, help.out);
+    EXPECT_EQ(runTool({ "-h" }).out, help.out);
 }
 
 } // namespace

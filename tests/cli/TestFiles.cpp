@@ -49,7 +49,7 @@ Seed scatteredSeed(int width, int height, int white, std::uint32_t seed)
         state = 1664525u * state + 1013904223u;
         std::swap(cells[i], cells[state % (i + 1)]);
     }
-    Seed result{width, height, std::vector<std::uint8_t>(cells.size(), 0)};
+    Seed result { width, height, std::vector<std::uint8_t>(cells.size(), 0) };
     for (int i = 0; i < white; ++i)
         result.levels[std::size_t(cells[std::size_t(i)])] = 255;
     return result;
@@ -57,7 +57,7 @@ Seed scatteredSeed(int width, int height, int white, std::uint32_t seed)
 
 Seed leadingSeed(int width, int height, int count, std::uint8_t level, std::uint8_t rest)
 {
-    Seed result{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, rest)};
+    Seed result { width, height, std::vector<std::uint8_t>(std::size_t(width) * height, rest) };
     std::fill_n(result.levels.begin(), count, level);
     return result;
 }
@@ -82,7 +82,7 @@ void writeSeedBmp(const std::string& path, const Seed& seed)
 {
     const std::uint32_t stride = (3u * seed.width + 3u) & ~3u;
     const std::uint32_t pixelBytes = stride * seed.height;
-    std::vector<std::uint8_t> bytes{'B', 'M'};
+    std::vector<std::uint8_t> bytes { 'B', 'M' };
     put32(bytes, 54 + pixelBytes);
     put32(bytes, 0);
     put32(bytes, 54);
@@ -91,21 +91,21 @@ void writeSeedBmp(const std::string& path, const Seed& seed)
     put32(bytes, seed.height);
     put16(bytes, 1);
     put16(bytes, 24);
-    for (std::uint32_t field : {0u, pixelBytes, 2835u, 2835u, 0u, 0u})
+    for (std::uint32_t field : { 0u, pixelBytes, 2835u, 2835u, 0u, 0u })
         put32(bytes, field);
     for (int y = seed.height - 1; y >= 0; --y) {
         for (int x = 0; x < seed.width; ++x)
             bytes.insert(bytes.end(), 3, seed.levels[std::size_t(y) * seed.width + x]);
         bytes.insert(bytes.end(), stride - 3u * seed.width, 0);
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void writeBytes(const std::string& path, const std::string& text)

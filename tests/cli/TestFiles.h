@@ -49,7 +49,7 @@ bool exists(const std::string& path);
 struct WindowResult {
     std::vector<std::uint8_t> savedBytes; // what Save Screen writes
     float largestRank = 0.0f;
-    veltrix::Image ranks;  // RankBitmap
+    veltrix::Image ranks; // RankBitmap
     veltrix::Image screen; // ScreenBitmap
 };
 WindowResult runWindowCommands(const std::string& seedPath, int m);
