@@ -4,6 +4,8 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <png.h>
 
 #include <cctype>
@@ -84,6 +86,12 @@ struct ExportCase {
     unsigned largestRank; // W x H + 1 for a seed of black and white
     int bytesPerSample;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExportCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Exports : public testing::TestWithParam<ExportCase> { };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ScreenCase {
@@ -25,6 +27,12 @@ std::vector<ScreenCase> screenCases()
         { "scattered_5x3_m0", scatteredSeed(5, 3, 7, 11), nullptr, 0 },
         { "all_white_6x5_m2", leadingSeed(6, 5, 30, 255, 0), nullptr, 2 },
     };
+}
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class ScreenFile : public testing::TestWithParam<ScreenCase> { };
