@@ -31,6 +31,8 @@ void ChoiceTree::rebuild()
 void ChoiceTree::update(std::int64_t index, std::uint64_t key)
 {
     std::int64_t node = leafBase_ + index;
+    if (nodes_[node] == key)
+        return;
     nodes_[node] = key;
     for (node /= 2; node >= 1; node /= 2) {
         const std::uint64_t best = std::max(nodes_[2 * node], nodes_[2 * node + 1]);

@@ -42,6 +42,8 @@ DensityKernel::DensityKernel(int width, int height, int m, const DensityKernelOp
     const std::int64_t checkpointCount = std::int64_t{width} * height * 2 * m;
     keepCheckpoints_ = options.checkpoints && checkpointCount <= kCheckpointBudget;
     frame_.assign(std::size_t(frameWidth_) * std::size_t(height + 2 * m), 0);
+    if (avx2_)
+        whiteMasks_.assign(frame_.size(), 0);
     densities_.assign(std::size_t(width) * std::size_t(height), 0.0f);
     if (keepCheckpoints_)
         checkpoints_.assign(std::size_t(checkpointCount), 0.0f);
@@ -58,19 +60,23 @@ void DensityKernel::loadFrame(const Image& frame)
     grayBytes_ = 0;
     for (int fy = 0; fy < frame.height(); ++fy) {
         const std::uint8_t* pixel = frame.scanLine(fy);
-        std::uint8_t* row = frame_.data() + std::size_t(fy) * frameWidth_;
         for (int fx = 0; fx < frameWidth_; ++fx, pixel += 3) {
-            row[fx] = pixel[0];
+            const std::size_t at = std::size_t(fy) * frameWidth_ + fx;
+            frame_[at] = pixel[0];
             grayBytes_ += isGray(pixel[0]);
+            if (avx2_)
+                whiteMasks_[at] = pixel[0] == 255 ? ~std::uint64_t{0} : 0;
         }
     }
 }
 
 void DensityKernel::setFrameByte(int fx, int fy, std::uint8_t value)
 {
-    std::uint8_t& byte = frame_[std::size_t(fy) * frameWidth_ + fx];
-    grayBytes_ += isGray(value) - isGray(byte);
-    byte = value;
+    const std::size_t at = std::size_t(fy) * frameWidth_ + fx;
+    grayBytes_ += isGray(value) - isGray(frame_[at]);
+    frame_[at] = value;
+    if (avx2_)
+        whiteMasks_[at] = value == 255 ? ~std::uint64_t{0} : 0;
 }
 
 void DensityKernel::computeAll()
@@ -83,15 +89,14 @@ void DensityKernel::recompute(int y, int firstRow, int x0, int count)
 {
     if (!keepCheckpoints_)
         firstRow = 0;
-    if (avx2_)
-        recomputeAvx2(y, firstRow, x0, count);
-    else
-        recomputeScalar(y, firstRow, x0, count);
-}
-
-void DensityKernel::recomputeScalar(int y, int firstRow, int x0, int count)
-{
-    for (int x = x0; x < x0 + count; ++x)
+    const int beforeWrap = std::min(count, width_ - x0);
+    if (avx2_) {
+        recomputeAvx2(y, firstRow, x0, beforeWrap, count - beforeWrap);
+        return;
+    }
+    for (int x = x0; x < x0 + beforeWrap; ++x)
+        densities_[std::size_t(y) * width_ + x] = sumScalar(x, y, firstRow);
+    for (int x = 0; x < count - beforeWrap; ++x)
         densities_[std::size_t(y) * width_ + x] = sumScalar(x, y, firstRow);
 }
 
@@ -112,33 +117,28 @@ float DensityKernel::sumScalar(int x, int y, int firstRow)
                 sum = DensityTerms::exactStep(sum, terms_.exactTerm(terms_.nAt(r, c), v));
                 continue;
             }
-            const int n = terms_.positionN()[r * side + c];
-            const double fast = double(sum) + terms_.termsOf(n)[v];
-            sum = nearFloatMidpoint(fast, margin_) ? DensityTerms::exactStep(sum, terms_.exactTerm(n, v))
-                                                   : static_cast<float>(fast);
+            sum = terms_.checkedStep(sum, terms_.positionN()[r * side + c], v, margin_);
         }
     }
     return sum;
 }
 
-void DensityKernel::recomputeAvx2(int y, int firstRow, int x0, int count)
+// Groups of four neighbours, from both parts of a span that wraps; the last
+// group of a part is pulled left to stay in the row, overlapping its
+// predecessor. All groups of a row share the window rows, so they run
+// together.
+void DensityKernel::recomputeAvx2(int y, int firstRow, int x0, int count, int wrappedCount)
 {
-    // Groups of four neighbours; the last group is pulled left to stay in
-    // the row, overlapping its predecessor.
-    constexpr int kMaxGroups = 64;
-    int starts[kMaxGroups];
-    int groups = 0;
-    const DensitySumView view{frame_.data(), frameWidth_, width_, height_, &terms_, densities_.data(),
-                              keepCheckpoints_ ? checkpoints_.data() : nullptr, margin_, grayBytes_ > 0};
-    for (int x = x0; x < x0 + count; x += 4) {
-        starts[groups++] = std::min(x, width_ - 4);
-        if (groups == kMaxGroups) {
-            sumGroupsAvx2(view, y, firstRow, starts, groups);
-            groups = 0;
-        }
-    }
-    if (groups > 0)
-        sumGroupsAvx2(view, y, firstRow, starts, groups);
+    std::vector<int>& starts = groupStarts_;
+    starts.clear();
+    for (int x = x0; x < x0 + count; x += 4)
+        starts.push_back(std::min(x, width_ - 4));
+    for (int x = 0; x < wrappedCount; x += 4)
+        starts.push_back(std::min(x, width_ - 4));
+    const DensitySumView view{frame_.data(), whiteMasks_.data(), frameWidth_, width_, height_, &terms_,
+                              densities_.data(), keepCheckpoints_ ? checkpoints_.data() : nullptr, margin_,
+                              grayBytes_ > 0};
+    sumGroupsAvx2(view, y, firstRow, starts.data(), int(starts.size()));
 }
 
 void DensityKernel::storeInto(Image& plane) const

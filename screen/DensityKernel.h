@@ -41,8 +41,8 @@ public:
 
     // Sums every density from scratch.
     void computeAll();
-    // Sums again the densities of pixels x0 .. x0 + count - 1 of row y,
-    // resuming at window row firstRow: the rows above it must show what they
+    // Sums again the densities of pixels x0 .. x0 + count - 1 (modulo W,
+    // count <= W) of row y, resuming at window row firstRow: the rows above it must show what they
     // showed when these densities were last summed. May also sum some
     // neighbours of the span in the same row, which leaves them unchanged.
     void recompute(int y, int firstRow, int x0, int count);
@@ -52,8 +52,7 @@ public:
     void storeInto(Image& plane) const;
 
 private:
-    void recomputeScalar(int y, int firstRow, int x0, int count);
-    void recomputeAvx2(int y, int firstRow, int x0, int count);
+    void recomputeAvx2(int y, int firstRow, int x0, int count, int wrappedCount);
     float sumScalar(int x, int y, int firstRow);
     float* checkpointRow(int r, int y) { return checkpoints_.data() + (std::size_t(r - 1) * height_ + y) * width_; }
 
@@ -67,6 +66,8 @@ private:
     bool keepCheckpoints_;
     std::int64_t grayBytes_ = 0; // frame bytes other than 0 and 255
     std::vector<std::uint8_t> frame_;
+    std::vector<std::uint64_t> whiteMasks_; // AVX2 only: all ones where the frame byte is 255
+    std::vector<int> groupStarts_;
     std::vector<float> densities_;
     std::vector<float> checkpoints_; // rows 1 .. 2m of every window, W x H each
 };

@@ -1,9 +1,11 @@
 // The density sum four neighbouring pixels at a time, in AVX2 doubles. Each
 // lane runs one pixel's sum in the defined order: the term rounded to double
-// is added in double and the result rounded to float, unless the double sum
-// lies near a float midpoint (MidpointGuard.h), where that lane takes the
-// exact long double step instead. All lanes of a group share the window
-// position, hence n and the term table; only the bytes differ.
+// is added in double and the result rounded to float. All lanes of a group
+// share the window position, hence n and the term table; only the bytes
+// differ. Every double sum is checked against the float midpoints
+// (MidpointGuard.h): the distances of all lanes are folded into one running
+// minimum per window row, and a row in which any lane came near a midpoint
+// is summed again lane by lane with the checked scalar step.
 #include "DensityKernelAvx2.h"
 
 #include "MidpointGuard.h"
@@ -17,74 +19,116 @@ namespace veltrix {
 namespace {
 
 #define VELTRIX_AVX2 __attribute__((target("avx2")))
+#define VELTRIX_UNROLL _Pragma("GCC unroll 8")
+
+// One window row of every lane again, from the sums at the row start, with
+// the checked scalar step. Out of line: it is rare, and keeping it apart
+// lets the vector sums stay in registers.
+__attribute__((noinline)) void sumRowsChecked(const DensitySumView& view, const std::uint8_t* row, int r,
+                                              const int* starts, int groups, const double* rowStart,
+                                              double* lanes)
+{
+    const DensityTerms& terms = *view.terms;
+    const int* positionN = terms.positionN() + std::size_t(r) * terms.side();
+    for (int g = 0; g < groups; ++g)
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::uint8_t* bytes = row + starts[g] + lane;
+            float sum = float(rowStart[g * 4 + lane]);
+            for (int c = 0; c < terms.side(); ++c)
+                sum = terms.checkedStep(sum, positionN[c], bytes[c], view.margin);
+            lanes[g * 4 + lane] = sum;
+        }
+}
 
 template <int Groups, bool Gray>
 VELTRIX_AVX2 void sumGroups(const DensitySumView& view, int y, int firstRow, const int* starts)
 {
     const DensityTerms& terms = *view.terms;
     const int side = terms.side();
+    // The low 29 bits of (sum + offset) are at most 2 * margin exactly when
+    // the sum lies within margin ulps of a float midpoint. Only the low
+    // 32-bit half of each 64-bit lane is meaningful; the high halves become 0
+    // and are masked out at the end of the row.
     const __m256i lowBits = _mm256_set1_epi64x((std::int64_t{1} << 29) - 1);
     const __m256i offset = _mm256_set1_epi64x(std::int64_t(view.margin) - (std::int64_t{1} << 28));
-    const __m256i limit = _mm256_set1_epi64x(std::int64_t(2 * view.margin) + 1);
-    const __m256i white = _mm256_set1_epi64x(255);
+    const std::uint64_t limit = 2 * view.margin + 1;
+    const __m256i limits = _mm256_set1_epi32(int(limit > 0x7FFFFFFF ? 0x7FFFFFFF : limit));
     const __m256d allLanes = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    auto checkpointsOf = [&](int r) {
+        return view.checkpoints + (std::size_t(r - 1) * view.height + y) * view.width;
+    };
 
     __m256d sums[Groups];
+    VELTRIX_UNROLL
     for (int g = 0; g < Groups; ++g)
-        sums[g] = firstRow == 0 ? _mm256_setzero_pd()
-                                : _mm256_cvtps_pd(_mm_loadu_ps(view.checkpoints
-                                                               + (std::size_t(firstRow - 1) * view.height + y)
-                                                                     * view.width
-                                                               + starts[g]));
+        sums[g] = firstRow == 0 ? _mm256_setzero_pd() : _mm256_cvtps_pd(_mm_loadu_ps(checkpointsOf(firstRow) + starts[g]));
 
     for (int r = firstRow; r < side; ++r) {
-        if (r > firstRow && view.checkpoints)
+        if (r > firstRow && view.checkpoints) {
+            VELTRIX_UNROLL
             for (int g = 0; g < Groups; ++g)
-                _mm_storeu_ps(view.checkpoints + (std::size_t(r - 1) * view.height + y) * view.width + starts[g],
-                              _mm256_cvtpd_ps(sums[g]));
-        const std::uint8_t* row = view.frame + std::size_t(y + r) * view.frameWidth;
+                _mm_storeu_ps(checkpointsOf(r) + starts[g], _mm256_cvtpd_ps(sums[g]));
+        }
+        alignas(32) double rowStart[Groups][4];
+        VELTRIX_UNROLL
+        for (int g = 0; g < Groups; ++g)
+            _mm256_store_pd(rowStart[g], sums[g]);
+        __m256i nearest = _mm256_set1_epi32(0x7FFFFFFF);
+
+        const std::size_t rowAt = std::size_t(y + r) * view.frameWidth;
         const int* positionN = terms.positionN() + std::size_t(r) * side;
         const double* whiteTerms = terms.whiteTerms() + std::size_t(r) * side;
+        const std::uint8_t* whiteExact = terms.whiteTermIsExact() + std::size_t(r) * side;
         for (int c = 0; c < side; ++c) {
-            __m256d next[Groups];
-            int nearMidpoint = 0;
             const __m256d whiteTerm = _mm256_broadcast_sd(whiteTerms + c);
+            if constexpr (!Gray) {
+                // Without gray bytes every nonzero sum is at least the
+                // smallest white term, 255 / sqrt(2 (m + 1)^2 + 1) > 2, and
+                // below 2^17 (m <= 64): adding a whole-number term to it is
+                // exact in double, so both routes round the same value.
+                if (whiteExact[c]) {
+                    VELTRIX_UNROLL
+                    for (int g = 0; g < Groups; ++g) {
+                        const __m256d white = _mm256_loadu_pd(
+                            reinterpret_cast<const double*>(view.whiteMasks + rowAt + starts[g] + c));
+                        const __m256d next = _mm256_add_pd(sums[g], _mm256_and_pd(white, whiteTerm));
+                        sums[g] = _mm256_cvtps_pd(_mm256_cvtpd_ps(next));
+                    }
+                    continue;
+                }
+            }
             const double* table = terms.termsOf(positionN[c]);
+            VELTRIX_UNROLL
             for (int g = 0; g < Groups; ++g) {
-                std::uint32_t bytes;
-                std::memcpy(&bytes, row + starts[g] + c, 4);
                 __m256d term;
                 if constexpr (Gray) {
+                    std::uint32_t bytes;
+                    std::memcpy(&bytes, view.frame + rowAt + starts[g] + c, 4);
                     const __m128i indices = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(bytes)));
                     term = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, indices, allLanes, 8);
                 } else {
-                    const __m256i values = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(int(bytes)));
-                    term = _mm256_and_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(values, white)), whiteTerm);
+                    const __m256d white = _mm256_loadu_pd(
+                        reinterpret_cast<const double*>(view.whiteMasks + rowAt + starts[g] + c));
+                    term = _mm256_and_pd(white, whiteTerm);
                 }
-                next[g] = _mm256_add_pd(sums[g], term);
-                const __m256i shifted = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(next[g]), offset), lowBits);
-                nearMidpoint |= _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(limit, shifted))) << (4 * g);
+                const __m256d next = _mm256_add_pd(sums[g], term);
+                const __m256i distance
+                    = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(next), offset), lowBits);
+                nearest = _mm256_min_epu32(nearest, distance);
+                sums[g] = _mm256_cvtps_pd(_mm256_cvtpd_ps(next));
             }
-            if (__builtin_expect(nearMidpoint != 0, 0)) {
-                for (int g = 0; g < Groups; ++g) {
-                    alignas(32) double previous[4];
-                    alignas(32) double lanes[4];
-                    _mm256_store_pd(previous, sums[g]);
-                    _mm256_store_pd(lanes, _mm256_cvtps_pd(_mm256_cvtpd_ps(next[g])));
-                    for (int lane = 0; lane < 4; ++lane)
-                        if (nearMidpoint & (1 << (4 * g + lane))) {
-                            const unsigned v = row[starts[g] + c + lane];
-                            lanes[lane] = DensityTerms::exactStep(float(previous[lane]),
-                                                                  terms.exactTerm(positionN[c], v));
-                        }
-                    sums[g] = _mm256_load_pd(lanes);
-                }
-                continue;
-            }
+        }
+
+        const int flagged = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limits, nearest))) & 0x55;
+        if (__builtin_expect(flagged != 0, 0)) {
+            alignas(32) double lanes[Groups][4];
+            sumRowsChecked(view, view.frame + rowAt, r, starts, Groups, rowStart[0], lanes[0]);
+            VELTRIX_UNROLL
             for (int g = 0; g < Groups; ++g)
-                sums[g] = _mm256_cvtps_pd(_mm256_cvtpd_ps(next[g]));
+                sums[g] = _mm256_load_pd(lanes[g]);
         }
     }
+    VELTRIX_UNROLL
     for (int g = 0; g < Groups; ++g)
         _mm_storeu_ps(view.densities + std::size_t(y) * view.width + starts[g], _mm256_cvtpd_ps(sums[g]));
 }

@@ -9,6 +9,7 @@ namespace veltrix {
 // What the AVX2 density sum needs of a DensityKernel, as plain pointers.
 struct DensitySumView {
     const std::uint8_t* frame;  // first bytes, frameWidth per row
+    const std::uint64_t* whiteMasks; // all ones where frame holds 255, else 0
     int frameWidth;
     int width;                  // pattern width, at least 4
     int height;

@@ -35,9 +35,18 @@ public:
     const double* whiteTerms() const { return whiteTerms_.data(); }
     // Tabled only: the 256 terms v / sqrtl(n) as double for one n.
     const double* termsOf(int n) const { return terms_.data() + std::size_t(n) * 256; }
+    // Tabled only: whether that double equals the long double term (it is
+    // then a whole number: v / k for n = k^2 and k dividing v).
+    bool termIsExact(int n, unsigned v) const { return exact_[std::size_t(n) * 256 + v] != 0; }
+    // Tabled only: termIsExact for v = 255, per window position.
+    const std::uint8_t* whiteTermIsExact() const { return whiteExact_.data(); }
 
     // The exact term, v / sqrtl(n) in long double.
     long double exactTerm(int n, unsigned v) const;
+
+    // Tabled only: one step through the double table, checked against the
+    // float midpoints (MidpointGuard.h) and taken exactly where it must be.
+    float checkedStep(float sum, int n, unsigned v, std::uint64_t margin) const;
 
     // One step of the sum exactly as defined: the float D plus the term,
     // rounded to long double and then to float.
@@ -53,6 +62,8 @@ private:
     std::vector<int> positionN_;
     std::vector<double> whiteTerms_;
     std::vector<double> terms_;
+    std::vector<std::uint8_t> exact_;
+    std::vector<std::uint8_t> whiteExact_;
 };
 
 } // namespace veltrix

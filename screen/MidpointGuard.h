@@ -15,12 +15,22 @@ namespace veltrix {
 // |Y - X| <= u/2 (double sum) + u/2 (term to double, t <= Y) + 2^-10 u (sum to long double) < 2u, u = ulp(Y), so 8 ulps is safe.
 inline constexpr std::uint64_t kMidpointMargin = 8;
 
+// A sum that is exact (an exact term added without rounding) needs no check
+// even on a midpoint: both routes then round the same value.
+//
 // A margin of 2^28 or more flags every sum; tests use it to drive the exact path.
 inline bool nearFloatMidpoint(double sum, std::uint64_t margin)
 {
     constexpr std::uint64_t lowBits = (std::uint64_t{1} << 29) - 1;
     const std::uint64_t offset = std::bit_cast<std::uint64_t>(sum) + margin - (std::uint64_t{1} << 28);
     return (offset & lowBits) <= 2 * margin;
+}
+
+// Whether sum + term, both 0 or more, came out exact in double (Fast2Sum:
+// taking the larger addend back out leaves the smaller one exactly).
+inline bool sumIsExact(double a, double b, double sum)
+{
+    return a >= b ? sum - a == b : sum - b == a;
 }
 
 } // namespace veltrix

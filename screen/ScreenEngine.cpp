@@ -129,29 +129,20 @@ void ScreenEngine::applyChange(Phase phase, int x, int y)
     // (y - py + m) mod H are both at most 2m; the second is the first window
     // row that shows it.
     const int side = 2 * m_ + 1;
-    const int firstColumn = wrap(x - m_, width_);
-    const int spanBeforeWrap = std::min(side, width_ - firstColumn);
+    const int firstColumn = side >= width_ ? 0 : wrap(x - m_, width_);
+    const int columns = std::min(side, width_);
     for (int py = 0; py < height_; ++py) {
         const int firstRow = wrap(y - py + m_, height_);
         if (firstRow >= side)
             continue;
-        if (side >= width_) {
-            kernel_.recompute(py, firstRow, 0, width_);
-            refreshKeys(phase, py, 0, width_);
-            continue;
-        }
-        kernel_.recompute(py, firstRow, firstColumn, spanBeforeWrap);
-        refreshKeys(phase, py, firstColumn, spanBeforeWrap);
-        if (spanBeforeWrap < side) {
-            kernel_.recompute(py, firstRow, 0, side - spanBeforeWrap);
-            refreshKeys(phase, py, 0, side - spanBeforeWrap);
-        }
+        kernel_.recompute(py, firstRow, firstColumn, columns);
+        refreshKeys(phase, py, firstColumn, columns);
     }
 }
 
 void ScreenEngine::refreshKeys(Phase phase, int y, int x0, int count)
 {
-    for (int x = x0; x < x0 + count; ++x)
+    for (int i = 0, x = x0; i < count; ++i, x = x + 1 == width_ ? 0 : x + 1)
         tree_.update(std::int64_t{y} * width_ + x, keyOf(phase, x, y));
 }
 
