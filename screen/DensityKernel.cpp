@@ -1,6 +1,5 @@
 #include "DensityKernel.h"
 
-#include "DensityKernelAvx2.h"
 #include "Errors.h"
 #include "MidpointGuard.h"
 
@@ -81,23 +80,64 @@ void DensityKernel::setFrameByte(int fx, int fy, std::uint8_t value)
 
 void DensityKernel::computeAll()
 {
+    std::vector<RowSpan> rows;
     for (int y = 0; y < height_; ++y)
-        recompute(y, 0, 0, width_);
+        rows.push_back({y, 0, 0, width_});
+    recompute(rows.data(), int(rows.size()));
 }
 
 void DensityKernel::recompute(int y, int firstRow, int x0, int count)
 {
-    if (!keepCheckpoints_)
-        firstRow = 0;
-    const int beforeWrap = std::min(count, width_ - x0);
-    if (avx2_) {
-        recomputeAvx2(y, firstRow, x0, beforeWrap, count - beforeWrap);
+    const RowSpan span{y, firstRow, x0, count};
+    recompute(&span, 1);
+}
+
+void DensityKernel::recompute(const RowSpan* spans, int count)
+{
+    if (!avx2_) {
+        for (int i = 0; i < count; ++i) {
+            const RowSpan& span = spans[i];
+            const int firstRow = keepCheckpoints_ ? span.firstRow : 0;
+            for (int k = 0, x = span.x0; k < span.count; ++k, x = x + 1 == width_ ? 0 : x + 1)
+                densities_[std::size_t(span.y) * width_ + x] = sumScalar(x, span.y, firstRow);
+        }
         return;
     }
-    for (int x = x0; x < x0 + beforeWrap; ++x)
-        densities_[std::size_t(y) * width_ + x] = sumScalar(x, y, firstRow);
-    for (int x = 0; x < count - beforeWrap; ++x)
-        densities_[std::size_t(y) * width_ + x] = sumScalar(x, y, firstRow);
+
+    // Rows in order of their first window row. Each stretch of window rows
+    // between two first rows is summed for every row started so far, all
+    // their groups together: more independent sums in flight than one row
+    // has. Between stretches the running sums go through the checkpoints.
+    spans_.assign(spans, spans + count);
+    if (!keepCheckpoints_)
+        for (RowSpan& span : spans_)
+            span.firstRow = 0;
+    std::stable_sort(spans_.begin(), spans_.end(),
+                     [](const RowSpan& a, const RowSpan& b) { return a.firstRow < b.firstRow; });
+    const DensitySumView view{frame_.data(), whiteMasks_.data(), frameWidth_, width_, height_, &terms_,
+                              densities_.data(), keepCheckpoints_ ? checkpoints_.data() : nullptr, margin_,
+                              grayBytes_ > 0};
+    const int side = 2 * m_ + 1;
+    groups_.clear();
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        appendGroups(spans_[i]);
+        const int from = spans_[i].firstRow;
+        const int to = i + 1 < spans_.size() ? spans_[i + 1].firstRow : side;
+        if (from < to)
+            sumGroupsAvx2(view, from, to, groups_.data(), int(groups_.size()));
+    }
+}
+
+// Groups of four neighbours from both parts of a span that wraps; the last
+// group of a part is pulled left to stay in the row, overlapping its
+// predecessor.
+void DensityKernel::appendGroups(const RowSpan& span)
+{
+    const int beforeWrap = std::min(span.count, width_ - span.x0);
+    for (int x = span.x0; x < span.x0 + beforeWrap; x += 4)
+        groups_.push_back({span.y, std::min(x, width_ - 4)});
+    for (int x = 0; x < span.count - beforeWrap; x += 4)
+        groups_.push_back({span.y, std::min(x, width_ - 4)});
 }
 
 // Zero bytes are skipped: adding +0 to a sum of +0 or more changes nothing.
@@ -121,24 +161,6 @@ float DensityKernel::sumScalar(int x, int y, int firstRow)
         }
     }
     return sum;
-}
-
-// Groups of four neighbours, from both parts of a span that wraps; the last
-// group of a part is pulled left to stay in the row, overlapping its
-// predecessor. All groups of a row share the window rows, so they run
-// together.
-void DensityKernel::recomputeAvx2(int y, int firstRow, int x0, int count, int wrappedCount)
-{
-    std::vector<int>& starts = groupStarts_;
-    starts.clear();
-    for (int x = x0; x < x0 + count; x += 4)
-        starts.push_back(std::min(x, width_ - 4));
-    for (int x = 0; x < wrappedCount; x += 4)
-        starts.push_back(std::min(x, width_ - 4));
-    const DensitySumView view{frame_.data(), whiteMasks_.data(), frameWidth_, width_, height_, &terms_,
-                              densities_.data(), keepCheckpoints_ ? checkpoints_.data() : nullptr, margin_,
-                              grayBytes_ > 0};
-    sumGroupsAvx2(view, y, firstRow, starts.data(), int(starts.size()));
 }
 
 void DensityKernel::storeInto(Image& plane) const

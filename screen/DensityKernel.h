@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DensityKernelAvx2.h"
 #include "DensityTerms.h"
 #include "Image.h"
 
@@ -41,6 +42,20 @@ public:
 
     // Sums every density from scratch.
     void computeAll();
+    // Pixels x0 .. x0 + count - 1 (modulo W, count <= W) of row y, to be
+    // summed again from window row firstRow on.
+    struct RowSpan {
+        int y;
+        int firstRow;
+        int x0;
+        int count;
+    };
+    // Sums again the densities of the spans (each of another row); the
+    // window rows above firstRow must show what they showed when these
+    // densities were last summed. May also sum some neighbours of a span in
+    // its row, which leaves them unchanged.
+    void recompute(const RowSpan* spans, int count);
+
     // Sums again the densities of pixels x0 .. x0 + count - 1 (modulo W,
     // count <= W) of row y, resuming at window row firstRow: the rows above it must show what they
     // showed when these densities were last summed. May also sum some
@@ -52,7 +67,7 @@ public:
     void storeInto(Image& plane) const;
 
 private:
-    void recomputeAvx2(int y, int firstRow, int x0, int count, int wrappedCount);
+    void appendGroups(const RowSpan& span);
     float sumScalar(int x, int y, int firstRow);
     float* checkpointRow(int r, int y) { return checkpoints_.data() + (std::size_t(r - 1) * height_ + y) * width_; }
 
@@ -67,7 +82,8 @@ private:
     std::int64_t grayBytes_ = 0; // frame bytes other than 0 and 255
     std::vector<std::uint8_t> frame_;
     std::vector<std::uint64_t> whiteMasks_; // AVX2 only: all ones where the frame byte is 255
-    std::vector<int> groupStarts_;
+    std::vector<PixelGroup> groups_;
+    std::vector<RowSpan> spans_;
     std::vector<float> densities_;
     std::vector<float> checkpoints_; // rows 1 .. 2m of every window, W x H each
 };

@@ -23,9 +23,16 @@ struct DensitySumView {
 // Whether this processor runs AVX2 code.
 bool cpuHasAvx2();
 
-// Sums the densities of the pixels starting at each of groupStarts[0 ..
-// groups - 1] (4 pixels each, start <= width - 4) in row y from window row
-// firstRow on.
-void sumGroupsAvx2(const DensitySumView& view, int y, int firstRow, const int* groupStarts, int groups);
+// Four neighbouring pixels of one row: y, and the first column (at most
+// width - 4).
+struct PixelGroup {
+    int y;
+    int x;
+};
+
+// Sums the window rows firstRow .. endRow - 1 of every pixel of the groups,
+// starting from 0 or the running sums kept at firstRow. At endRow = 2m + 1
+// the densities are stored, otherwise the running sums at endRow.
+void sumGroupsAvx2(const DensitySumView& view, int firstRow, int endRow, const PixelGroup* groups, int count);
 
 } // namespace veltrix

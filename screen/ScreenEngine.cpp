@@ -131,13 +131,15 @@ void ScreenEngine::applyChange(Phase phase, int x, int y)
     const int side = 2 * m_ + 1;
     const int firstColumn = side >= width_ ? 0 : wrap(x - m_, width_);
     const int columns = std::min(side, width_);
+    spans_.clear();
     for (int py = 0; py < height_; ++py) {
         const int firstRow = wrap(y - py + m_, height_);
-        if (firstRow >= side)
-            continue;
-        kernel_.recompute(py, firstRow, firstColumn, columns);
-        refreshKeys(phase, py, firstColumn, columns);
+        if (firstRow < side)
+            spans_.push_back({py, firstRow, firstColumn, columns});
     }
+    kernel_.recompute(spans_.data(), int(spans_.size()));
+    for (const DensityKernel::RowSpan& span : spans_)
+        refreshKeys(phase, span.y, span.x0, span.count);
 }
 
 void ScreenEngine::refreshKeys(Phase phase, int y, int x0, int count)

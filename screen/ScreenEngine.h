@@ -51,6 +51,7 @@ private:
     ChoiceTree tree_;
     std::vector<std::int64_t> whiteIterations_; // finished stretches of whiteness
     std::vector<std::int64_t> whiteSince_;      // iteration it became white, -1 when not white
+    std::vector<DensityKernel::RowSpan> spans_;
 };
 
 // makeScreen with a chosen kernel configuration, for tests and benchmarks.
