@@ -1,6 +1,8 @@
 #include "DensityField.h"
+#include "DensityKernel.h"
 #include "Errors.h"
 #include "FrameFill.h"
+#include "MidpointGuard.h"
 #include "ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,9 +91,35 @@ TEST_P(DensityExactValues, MatchTheTable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Literal, DensityExactValues,
-                         ::testing::Values(Implementation{"literal", veltrix::computeDensityLiteral}),
-                         [](const auto& info) { return std::string(info.param.name); });
+namespace {
+
+using veltrix::DensityKernelOptions;
+
+template <DensityKernelOptions::Path path, std::uint64_t margin, int tableLimit>
+void computeFast(const Image& frame, Image& density, int m)
+{
+    DensityKernelOptions options;
+    options.path = path;
+    options.midpointMargin = margin;
+    options.tableLimit = tableLimit;
+    veltrix::computeDensityFast(frame, density, m, options);
+}
+
+constexpr std::uint64_t kEveryStep = std::uint64_t{1} << 28;
+constexpr int kTables = veltrix::DensityTerms::kTableLimit;
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    AllKernels, DensityExactValues,
+    ::testing::Values(
+        Implementation{"literal", veltrix::computeDensityLiteral},
+        Implementation{"scalar", computeFast<DensityKernelOptions::Path::Scalar, veltrix::kMidpointMargin, kTables>},
+        Implementation{"avx2", computeFast<DensityKernelOptions::Path::Avx2, veltrix::kMidpointMargin, kTables>},
+        Implementation{"scalar_exact_steps", computeFast<DensityKernelOptions::Path::Scalar, kEveryStep, kTables>},
+        Implementation{"avx2_exact_steps", computeFast<DensityKernelOptions::Path::Avx2, kEveryStep, kTables>},
+        Implementation{"untabled", computeFast<DensityKernelOptions::Path::Scalar, veltrix::kMidpointMargin, -1>}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DensityField, NegativeMatrixSizeGivesEmptyWindows)
 {
