@@ -4,11 +4,13 @@
 
 #include "FrameFill.h"
 #include "PictureStatistics.h"
+#include "ScreenEngine.h"
 #include "ScreenGenerator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,35 +51,48 @@ double peakResidentMiB()
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
+struct Timing {
+    double wall = 0.0;
+    double cpu = 0.0; // this thread's processor time: steadier on a busy machine
+};
+
 template <typename Run>
-double seconds(Run run)
+Timing timed(Run run)
 {
-    const auto start = std::chrono::steady_clock::now();
+    auto threadSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
     run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+            threadSeconds() - cpuStart};
 }
 
 // One literal run against the median of five engine runs, in one process.
 void SpeedupOverLiteral(benchmark::State& state)
 {
     const int side = int(state.range(0));
-    double literal = 0.0;
-    double engine = 0.0;
+    Timing literal;
+    Timing engine;
     for (auto _ : state) {
         veltrix::WorkingState literalState = openedState(side);
-        literal = seconds([&] { benchmark::DoNotOptimize(veltrix::makeScreenLiteral(literalState)); });
-        std::vector<double> engineTimes;
+        literal = timed([&] { benchmark::DoNotOptimize(veltrix::makeScreenLiteral(literalState)); });
+        std::vector<Timing> engineRuns;
         for (int i = 0; i < 5; ++i) {
             veltrix::WorkingState engineState = openedState(side);
-            engineTimes.push_back(seconds([&] { benchmark::DoNotOptimize(veltrix::makeScreen(engineState)); }));
+            engineRuns.push_back(timed([&] { benchmark::DoNotOptimize(veltrix::makeScreen(engineState)); }));
         }
-        std::sort(engineTimes.begin(), engineTimes.end());
-        engine = engineTimes[2];
-        state.SetIterationTime(literal + engine);
+        std::sort(engineRuns.begin(), engineRuns.end(), [](const Timing& a, const Timing& b) { return a.cpu < b.cpu; });
+        engine = engineRuns[2];
+        state.SetIterationTime(literal.wall + engine.wall);
     }
-    state.counters["literal_s"] = literal;
-    state.counters["engine_s"] = engine;
-    state.counters["speedup"] = literal / engine;
+    state.counters["literal_cpu_s"] = literal.cpu;
+    state.counters["engine_cpu_s"] = engine.cpu;
+    state.counters["speedup_cpu"] = literal.cpu / engine.cpu;
+    state.counters["speedup_wall"] = literal.wall / engine.wall;
 }
 BENCHMARK(SpeedupOverLiteral)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -93,6 +108,21 @@ void Engine(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peakResidentMiB();
 }
 BENCHMARK(Engine)->Arg(16)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+
+// The engine on the portable kernel, as on a processor without AVX2.
+void EngineScalarKernel(benchmark::State& state)
+{
+    veltrix::DensityKernelOptions scalar;
+    scalar.path = veltrix::DensityKernelOptions::Path::Scalar;
+    const int side = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        veltrix::WorkingState screenState = openedState(side);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, scalar));
+    }
+}
+BENCHMARK(EngineScalarKernel)->Arg(64)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
