@@ -62,12 +62,12 @@ struct BmpFile {
     std::vector<std::uint8_t> bytes() const
     {
         std::vector<std::uint8_t> out;
-        auto put = [&](std::uint64_t value, int size) {
+        auto put = [&](std::uint32_t value, int size) {
             for (int i = 0; i < size; ++i)
                 out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         };
         out = {'B', 'M'};
-        put(0, 12); // file size, reserved, pixel offset: filled in below
+        out.resize(14, 0); // file size, reserved, pixel offset: filled in below
         put(infoSize, 4);
         const int side = infoSize == 12 ? 2 : 4;
         put(static_cast<std::uint32_t>(width), side);
@@ -76,7 +76,7 @@ struct BmpFile {
         put(bitsPerPixel, 2);
         if (infoSize >= 40) {
             put(compression, 4);
-            put(0, 12);
+            out.resize(out.size() + 12, 0); // pixel data size, pixels per metre
             put(coloursUsed, 4);
             put(0, 4);
         }
@@ -319,19 +319,21 @@ namespace {
 
 TEST(BmpReader, HugeDeclaredSizeWithATinyFileIsRefusedBeforeAllocating)
 {
-    // 2^14 x 2^14 is exactly the pixel limit: only the missing rows refuse it.
-    const auto hostile = rgb({.width = 1 << 14, .height = 1 << 14}).bytes();
-    largestAllocation = 0;
-    EXPECT_EQ(refusalOf(hostile), "the pixel data is truncated");
-    EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
-
-    // The probe does see a picture being allocated.
+    // First show that the probe sees a picture being allocated.
     BmpFile large{.width = 1024, .height = 1024};
     large.pixels.resize(3 * 1024 * 1024);
     const auto bytes = large.bytes();
     largestAllocation = 0;
     EXPECT_EQ(veltrix::decodeBmp(bytes).width(), 1024);
+    if (largestAllocation.load() == 0)
+        GTEST_SKIP() << "a tool such as valgrind has replaced the allocation functions: the probe sees nothing";
     EXPECT_GE(largestAllocation.load(), std::size_t{3} << 20);
+
+    // 2^14 x 2^14 is exactly the pixel limit: only the missing rows refuse it.
+    const auto hostile = rgb({.width = 1 << 14, .height = 1 << 14}).bytes();
+    largestAllocation = 0;
+    EXPECT_EQ(refusalOf(hostile), "the pixel data is truncated");
+    EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
 }
 
 class BmpFiles : public testing::Test {
