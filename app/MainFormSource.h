@@ -4,11 +4,105 @@
 
 #include <QMainWindow>
 
-// The main window; its layout arrives with its own change.
+#include <functional>
+
+class CGauge;
+class DockRows;
+class ImageList;
+class NumIO;
+class PictureDialog;
+class PictureView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+class ToolDock;
+
+// The main window. It owns its controls and, as its own members, the
+// working images and the two integers the commands share (WorkingState).
 class TMainForm : public QMainWindow, public veltrix::WorkingState {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // "IPAPGothic", 12 pixels high: proportional and able to show Japanese.
+    static QFont windowFont();
+
+    // The controls of the layout.
+    DockRows* Up_Dock;
+    ToolDock* Toolbar1;
+    QToolButton* Open_ToolbarButton;
+    QListWidget* ListView1;
+    PictureDialog* OpenPictureDialog;
+    QToolButton* Maketone_ToolbarButton;
+    ToolDock* Toolbar2;
+    QSplitter* Splitter1;
+    QStatusBar* StatusBar1;
+    QFrame* Panel1;
+    QScrollArea* ScrollBox2;
+    QScrollArea* ScrollBox1;
+    PictureView* Halftone_Image;
+    QSplitter* Splitter2;
+    QPlainTextEdit* Information_Memo;
+    ToolDock* ToolWindow971;
+    QToolButton* SetSize_ToolbarButton;
+    ImageList* Small_ImageList;
+    ImageList* Large_ImageList;
+    CGauge* Ratio_CGauge;
+    ToolDock* ToolWindow972;
+    QComboBox* Layout_ComboBox;
+    QLabel* Label1;
+    ToolDock* ToolWindow973;
+    QScrollArea* ScrollBox3;
+    PictureView* FrameImage;
+    NumIO* Width_NumIO;
+    NumIO* Height_NumIO;
+    ToolDock* ToolWindow974;
+    QScrollArea* ScrollBox4;
+    PictureView* HalftoneImage;
+    QToolButton* Save_ToolbarButton;
+    PictureDialog* SavePictureDialog;
+    ToolDock* ToolWindow975;
+    QToolButton* SetMatrixSize_ToolbarButton;
+    NumIO* MatrixSizeNumIO;
+
+    // Command handlers; the buttons reach them through runCommand.
+    void Open_ToolbarButtonClick(QObject* Sender);
+    void Maketone_ToolbarButtonClick(QObject* Sender);
+    void Save_ToolbarButtonClick(QObject* Sender);
+    void SetMatrixSize_ToolbarButtonClick(QObject* Sender);
+    void FormClose(QObject* Sender);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createCommandBar();
+    void createGaugeBar();
+    void createMatrixWindow();
+    void createLayoutWindow();
+    void createSizeWindow();
+    void createViewWindows();
+    void createDockRows();
+    void createPictureArea();
+    void createStatusBar();
+    void createDialogs();
+    void placeOnScreen();
+
+    using Handler = void (TMainForm::*)(QObject*);
+    void bindCommand(QToolButton* button, Handler handler);
+    // Every command runs here: none once the images are gone, and whatever
+    // a command throws ends in the exception display.
+    void runCommand(const std::function<void()>& command);
+
+    void loadSourcePicture(const QString& path);
+    void showPictureStatistics();
 };
 
 extern TMainForm* MainForm;

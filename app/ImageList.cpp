@@ -1,0 +1,3 @@
+#include "ImageList.h"
+
+ImageList::ImageList(QSize imageSize, QObject* parent) : QObject(parent), imageSize_(imageSize) {}

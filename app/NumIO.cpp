@@ -1,0 +1,9 @@
+#include "NumIO.h"
+
+#include "NumIOValidator.h"
+
+NumIO::NumIO(const QString& text, QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new NumIOValidator(this));
+    setText(text);
+}

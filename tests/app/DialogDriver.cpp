@@ -1,0 +1,53 @@
+#include "DialogDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+
+DialogDriver::DialogDriver()
+{
+    connect(&timer_, &QTimer::timeout, this, &DialogDriver::poll);
+    timer_.start(10);
+}
+
+QStringList DialogDriver::messages() const
+{
+    QStringList texts;
+    for (const Box& box : boxes_)
+        texts.append(box.text);
+    return texts;
+}
+
+void DialogDriver::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        const QList<QAbstractButton*> buttons = box->buttons();
+        boxes_.append({box->windowTitle(), box->text(), box->icon(), int(buttons.size()),
+            buttons.size() == 1 && box->standardButton(buttons.first()) == QMessageBox::Ok});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        ++fileDialogsSeen_;
+        if (answers_.isEmpty()) {
+            ++unexpected_;
+            dialog->reject();
+            return;
+        }
+        const QString path = answers_.takeFirst();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        static_cast<QDialog*>(dialog)->accept(); // through QDialog, where accept() is public
+    }
+}

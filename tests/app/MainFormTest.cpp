@@ -1,0 +1,257 @@
+#include "CGauge.h"
+#include "DialogDriver.h"
+#include "DockRows.h"
+#include "DockTitleBar.h"
+#include "ImageList.h"
+#include "MainFormSource.h"
+#include "NumIO.h"
+#include "PictureDialog.h"
+#include "PictureView.h"
+#include "ToolDock.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startState();
+    void layoutHasEveryNamedControl();
+    void dockRowsInOrder();
+    void windowShowsDockPictureAndLog();
+    void toolWindowFloatsAndDocksAgain();
+    void closingDestroysImagesAndIgnoresLaterCommands();
+    void programExitsWithZeroWhenClosed();
+};
+
+void MainFormTest::startState()
+{
+    TMainForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("veltrix"));
+    QCOMPARE(form.MatrixSizeNumIO->text(), QStringLiteral("8"));
+    QCOMPARE(form.MatrixSize, 8);
+    QCOMPARE(form.WhiteCount, 0);
+    QCOMPARE(form.Layout_ComboBox->count(), 1);
+    QCOMPARE(form.Layout_ComboBox->currentIndex(), 0);
+    QCOMPARE(form.Layout_ComboBox->currentText(), QStringLiteral("Repetition "));
+    QCOMPARE(form.Width_NumIO->text(), QStringLiteral("32"));
+    QCOMPARE(form.Height_NumIO->text(), QStringLiteral("32"));
+    QCOMPARE(form.Ratio_CGauge->progress(), 0);
+    QVERIFY(form.Information_Memo->toPlainText().isEmpty());
+    QVERIFY(form.Halftone_Image->picture().isNull());
+    QVERIFY(form.FrameImage->picture().isNull());
+    QVERIFY(form.HalftoneImage->picture().isNull());
+    QVERIFY(form.hasImages());
+    for (const veltrix::Image* image :
+        {form.SourceBitmap.get(), form.FrameBitmap.get(), form.ScreenBitmap.get(), form.DensityBitmap.get(),
+            form.RankBitmap.get()}) {
+        QCOMPARE(image->width(), 0);
+        QCOMPARE(image->height(), 0);
+    }
+    QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(form.font().pixelSize(), 12);
+    QCOMPARE(QFontInfo(form.MatrixSizeNumIO->font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+void MainFormTest::layoutHasEveryNamedControl()
+{
+    TMainForm form;
+    const QList<QPair<QString, QObject*>> controls{
+        {"Up_Dock", form.Up_Dock},
+        {"Toolbar1", form.Toolbar1},
+        {"Open_ToolbarButton", form.Open_ToolbarButton},
+        {"ListView1", form.ListView1},
+        {"OpenPictureDialog", form.OpenPictureDialog},
+        {"Maketone_ToolbarButton", form.Maketone_ToolbarButton},
+        {"Toolbar2", form.Toolbar2},
+        {"Splitter1", form.Splitter1},
+        {"StatusBar1", form.StatusBar1},
+        {"Panel1", form.Panel1},
+        {"ScrollBox2", form.ScrollBox2},
+        {"ScrollBox1", form.ScrollBox1},
+        {"Halftone_Image", form.Halftone_Image},
+        {"Splitter2", form.Splitter2},
+        {"Information_Memo", form.Information_Memo},
+        {"ToolWindow971", form.ToolWindow971},
+        {"SetSize_ToolbarButton", form.SetSize_ToolbarButton},
+        {"Small_ImageList", form.Small_ImageList},
+        {"Large_ImageList", form.Large_ImageList},
+        {"Ratio_CGauge", form.Ratio_CGauge},
+        {"ToolWindow972", form.ToolWindow972},
+        {"Layout_ComboBox", form.Layout_ComboBox},
+        {"Label1", form.Label1},
+        {"ToolWindow973", form.ToolWindow973},
+        {"ScrollBox3", form.ScrollBox3},
+        {"FrameImage", form.FrameImage},
+        {"Width_NumIO", form.Width_NumIO},
+        {"Height_NumIO", form.Height_NumIO},
+        {"ToolWindow974", form.ToolWindow974},
+        {"ScrollBox4", form.ScrollBox4},
+        {"HalftoneImage", form.HalftoneImage},
+        {"Save_ToolbarButton", form.Save_ToolbarButton},
+        {"SavePictureDialog", form.SavePictureDialog},
+        {"ToolWindow975", form.ToolWindow975},
+        {"SetMatrixSize_ToolbarButton", form.SetMatrixSize_ToolbarButton},
+        {"MatrixSizeNumIO", form.MatrixSizeNumIO},
+    };
+    QCOMPARE(controls.size(), 36);
+    for (const auto& [name, control] : controls) {
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->objectName(), name);
+        QCOMPARE(form.findChild<QObject*>(name), control);
+    }
+
+    const QList<QPair<QToolButton*, QString>> buttons{{form.Open_ToolbarButton, "Open Image"},
+        {form.Maketone_ToolbarButton, "Make Screen"}, {form.Save_ToolbarButton, "Save Screen"},
+        {form.SetMatrixSize_ToolbarButton, "Set Matrix"}, {form.SetSize_ToolbarButton, "Set Width x Height"}};
+    for (const auto& [button, caption] : buttons)
+        QCOMPARE(button->text(), caption);
+    QCOMPARE(form.Label1->text(), QStringLiteral("Layout"));
+    QCOMPARE(form.ListView1->count(), 0);
+    QVERIFY(form.StatusBar1->currentMessage().isEmpty());
+    QVERIFY(form.StatusBar1->isSizeGripEnabled());
+
+    const QList<QPair<ToolDock*, QString>> captions{{form.Toolbar1, "Toolbar1"}, {form.Toolbar2, "Toolbar2"},
+        {form.ToolWindow971, "ToolWindow971"}, {form.ToolWindow972, "ToolWindow972"},
+        {form.ToolWindow973, "ToolWindow973"}, {form.ToolWindow974, "ToolWindow973"},
+        {form.ToolWindow975, "ToolWindow971"}};
+    for (const auto& [dock, caption] : captions)
+        QCOMPARE(dock->windowTitle(), caption);
+}
+
+void MainFormTest::dockRowsInOrder()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QList<QList<ToolDock*>> rows{{form.Toolbar1, form.Toolbar2, form.ToolWindow975},
+        {form.ToolWindow972, form.ToolWindow971}, {form.ToolWindow973, form.ToolWindow974}};
+    QCOMPARE(form.Up_Dock->rows(), rows);
+    QVERIFY(form.isDockNestingEnabled());
+    QVERIFY(!(form.dockOptions() & QMainWindow::AllowTabbedDocks));
+
+    int rowBottom = 0;
+    for (const QList<ToolDock*>& row : rows) {
+        const int top = row.first()->geometry().top();
+        QVERIFY2(top >= rowBottom, qPrintable(row.first()->objectName()));
+        int right = 0;
+        for (ToolDock* dock : row) {
+            QCOMPARE(form.dockWidgetArea(dock), Qt::TopDockWidgetArea);
+            QVERIFY(!dock->isFloating());
+            QCOMPARE(dock->geometry().top(), top);
+            QVERIFY2(dock->geometry().left() >= right, qPrintable(dock->objectName()));
+            QCOMPARE(dock->geometry().size(), dock->dockedSize());
+            right = dock->geometry().right();
+            rowBottom = std::max(rowBottom, dock->geometry().bottom());
+            QVERIFY(!dock->titleBar()->isFloatingLook());
+        }
+    }
+    // Below the dock: the picture view above the log, the list at the right.
+    const QRect central = form.centralWidget()->geometry();
+    QVERIFY(central.top() > rowBottom);
+    QVERIFY(form.ScrollBox1->mapTo(&form, QPoint()).y() < form.ScrollBox2->mapTo(&form, QPoint()).y());
+    QVERIFY(form.ListView1->mapTo(&form, QPoint()).x() > form.ScrollBox1->mapTo(&form, QPoint()).x());
+    QVERIFY(form.StatusBar1->geometry().top() > central.bottom());
+}
+
+void MainFormTest::windowShowsDockPictureAndLog()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // Opened at its smallest size that shows everything: no smaller than
+    // the dock needs, the picture view's design size fits and the log shows
+    // lines of text.
+    QCOMPARE(form.width(), form.minimumSizeHint().width());
+    const QSize viewport = form.ScrollBox1->viewport()->size();
+    QVERIFY(viewport.width() >= form.Halftone_Image->width());
+    QCOMPARE(viewport.height(), form.Halftone_Image->height());
+    QVERIFY(form.Information_Memo->viewport()->height() >= 3 * form.Information_Memo->fontMetrics().lineSpacing());
+    for (ToolDock* dock : form.findChildren<ToolDock*>())
+        QVERIFY2(form.rect().contains(QRect(dock->mapTo(&form, QPoint()), dock->size())),
+            qPrintable(dock->objectName()));
+
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY(std::abs(form.geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(std::abs(form.geometry().center().y() - screen.center().y()) <= 1);
+}
+
+void MainFormTest::toolWindowFloatsAndDocksAgain()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ToolDock* dock = form.ToolWindow971;
+    const QRect docked = dock->geometry();
+
+    dock->setFloating(true);
+    QVERIFY(dock->isWindow());
+    QVERIFY(dock->titleBar()->isFloatingLook());
+    QVERIFY(dock->titleBar()->findChild<QToolButton*>(QStringLiteral("closeButton"))->isVisibleTo(dock));
+    QCOMPARE(dock->widget()->minimumSize(), QSize(32, 32));
+    QVERIFY(dock->widget()->maximumWidth() > 1000);
+    // A floating tool bar keeps its size.
+    form.Toolbar2->setFloating(true);
+    QCOMPARE(form.Toolbar2->widget()->minimumSize(), form.Toolbar2->widget()->maximumSize());
+    form.Toolbar2->setFloating(false);
+
+    dock->setFloating(false);
+    QVERIFY(!dock->isFloating());
+    QCOMPARE(form.dockWidgetArea(dock), Qt::TopDockWidgetArea);
+    QVERIFY(!dock->titleBar()->isFloatingLook());
+    // The rows close up again once the layout has taken the docks back.
+    QTRY_COMPARE(dock->geometry(), docked);
+    QCOMPARE(form.MatrixSize, 8);
+    QCOMPARE(form.Width_NumIO->text(), QStringLiteral("32"));
+}
+
+void MainFormTest::closingDestroysImagesAndIgnoresLaterCommands()
+{
+    DialogDriver driver;
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.close());
+    QVERIFY(!form.hasImages());
+    QVERIFY(!form.SourceBitmap && !form.FrameBitmap && !form.ScreenBitmap && !form.DensityBitmap && !form.RankBitmap);
+
+    form.MatrixSizeNumIO->setText(QStringLiteral("12"));
+    form.SetMatrixSize_ToolbarButton->click();
+    form.Open_ToolbarButton->click();
+    form.Maketone_ToolbarButton->click();
+    form.Save_ToolbarButton->click();
+    QCOMPARE(form.MatrixSize, 8);
+    QCOMPARE(driver.fileDialogsSeen(), 0);
+    QVERIFY(driver.boxes().isEmpty());
+}
+
+void MainFormTest::programExitsWithZeroWhenClosed()
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRIX_CLOSE_ON_START));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VELTRIX_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(errors.contains("closing 'veltrix'"), errors.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
