@@ -1,6 +1,7 @@
 #include "DockTitleBar.h"
 
 #include <QDockWidget>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,21 @@ namespace {
 
 constexpr int kGripWidth = 9;
 constexpr int kCaptionHeight = 16;
+constexpr int kCrossSide = 8;
+
+// A plain cross in the caption's text colour; the style's own close icon
+// hardly shows on the caption's background.
+QIcon closeIcon(const QColor& colour)
+{
+    QPixmap pixmap(kCrossSide, kCrossSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.5));
+    painter.drawLine(QPointF(1, 1), QPointF(kCrossSide - 1, kCrossSide - 1));
+    painter.drawLine(QPointF(kCrossSide - 1, 1), QPointF(1, kCrossSide - 1));
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -21,14 +37,16 @@ DockTitleBar::DockTitleBar(QDockWidget* dock)
     caption_->setObjectName(QStringLiteral("caption"));
     caption_->setText(dock->windowTitle());
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption_->setMinimumWidth(0);
+    caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     caption_->setForegroundRole(QPalette::HighlightedText);
     connect(dock, &QDockWidget::windowTitleChanged, caption_, &QLabel::setText);
 
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     closeButton_->setAutoRaise(true);
     closeButton_->setFocusPolicy(Qt::NoFocus);
-    closeButton_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    closeButton_->setIconSize(QSize(10, 10));
+    closeButton_->setIcon(closeIcon(palette().color(QPalette::HighlightedText)));
+    closeButton_->setIconSize(QSize(kCrossSide, kCrossSide));
     closeButton_->setFixedSize(kCaptionHeight - 2, kCaptionHeight - 2);
     closeButton_->setToolTip(tr("Close"));
     connect(closeButton_, &QToolButton::clicked, dock, &QDockWidget::close);
@@ -48,6 +66,15 @@ void DockTitleBar::setFloatingLook(bool floating)
     closeButton_->setVisible(floating);
     updateGeometry();
     update();
+}
+
+QSize DockTitleBar::minimumSizeHint() const
+{
+    // The caption may be cut short so a floating tool window can narrow
+    // down to its smallest client area.
+    if (!floating_)
+        return sizeHint();
+    return {closeButton_->width() + 4, kCaptionHeight};
 }
 
 QSize DockTitleBar::sizeHint() const

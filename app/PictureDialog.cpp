@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kPreviewSide = 160;
+constexpr QSize kStartSize(780, 460);
 constexpr qint64 kLargestPreviewFile = 64 * 1024 * 1024;
 
 } // namespace
@@ -45,6 +46,7 @@ PictureDialog::PictureDialog(AcceptMode mode, QWidget* parent) : QFileDialog(par
     setAcceptMode(mode);
     setFileMode(AnyFile);
     setSizeGripEnabled(true);
+    resize(kStartSize);
 
     filterBox_ = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     files_ = findChild<QFileSystemModel*>();
@@ -63,6 +65,7 @@ PictureDialog::PictureDialog(AcceptMode mode, QWidget* parent) : QFileDialog(par
             if (QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->text() != typedName_)
                 name->setText(typedName_);
             useFilter(index);
+            preview_->clear();
         });
     }
     setNameFilters(filters());

@@ -242,7 +242,9 @@ void MainFormTest::programExitsWithZeroWhenClosed()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRIX_CLOSE_ON_START));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    // Under the sanitizers the preloaded module comes first, and leak reports
+    // would change the exit code this test is about.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VELTRIX_PROGRAM), {});
     QVERIFY(program.waitForStarted());
