@@ -1,5 +1,6 @@
 #include "DensityKernel.h"
 
+#include "ClearPixels.h"
 #include "Errors.h"
 #include "MidpointGuard.h"
 
@@ -177,7 +178,7 @@ void computeDensityFast(const Image& frame, Image& density, int m, const Density
     if (density.pixelFormat() != PixelFormat::Bits32)
         throw BitmapError("The density plane must be a 32-bit image");
     if (m < 0) {
-        density.clear(); // empty windows
+        clearPixels(density); // empty windows
         return;
     }
     DensityKernel kernel(density.width(), density.height(), m, options);

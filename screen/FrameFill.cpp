@@ -1,5 +1,6 @@
 #include "FrameFill.h"
 
+#include "ClearPixels.h"
 #include "Errors.h"
 
 #include <cstdint>
@@ -112,7 +113,7 @@ void prepareFrameAndPlanes(WorkingState& state)
         plane->setPixelFormat(PixelFormat::Bits32);
         plane->setSize(source.width(), source.height());
     }
-    frame.clear();
+    clearPixels(frame);
 
     if (m > source.width())
         refuseMatrixSize(m, source);

@@ -1,5 +1,6 @@
 #include "ScreenEngine.h"
 
+#include "ClearPixels.h"
 #include "FrameFill.h"
 #include "ScreenRunSteps.h"
 
@@ -42,7 +43,7 @@ float ScreenEngine::run()
     runPhase(Phase::Fill, fillIterations(state_.WhiteCount, pixelCount));
 
     *state_.ScreenBitmap = *state_.SourceBitmap;
-    state_.DensityBitmap->clear();
+    clearPixels(*state_.DensityBitmap);
     const std::int64_t drain = drainIterations(state_.WhiteCount);
     runPhase(Phase::Drain, drain);
     if (drain > 0)

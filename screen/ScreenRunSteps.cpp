@@ -1,5 +1,6 @@
 #include "ScreenRunSteps.h"
 
+#include "ClearPixels.h"
 #include "Errors.h"
 #include "FrameFill.h"
 
@@ -44,8 +45,8 @@ void prepareScreenRun(WorkingState& state)
     else if (m < 0 || m > state.SourceBitmap->width() || m > state.SourceBitmap->height())
         fillFrame(*state.SourceBitmap, *state.FrameBitmap, m); // refuses m as Open Image would
 
-    state.RankBitmap->clear();
-    state.DensityBitmap->clear();
+    clearPixels(*state.RankBitmap);
+    clearPixels(*state.DensityBitmap);
 }
 
 std::int64_t fillIterations(std::int32_t whiteCount, std::int32_t pixelCount)
