@@ -36,9 +36,7 @@ DensityKernel::DensityKernel(int width, int height, int m, const DensityKernelOp
     if (m < 0)
         throw MatrixSizeError("The density kernel needs a matrix size of 0 or more, not " + std::to_string(m));
     const bool avx2Possible = terms_.tabled() && width >= 4 && cpuHasAvx2();
-    avx2_ = options.path == DensityKernelOptions::Path::Avx2 ? avx2Possible
-          : options.path == DensityKernelOptions::Path::Best ? avx2Possible
-                                                             : false;
+    avx2_ = options.path != DensityKernelOptions::Path::Scalar && avx2Possible;
     const std::int64_t checkpointCount = std::int64_t{width} * height * 2 * m;
     keepCheckpoints_ = options.checkpoints && checkpointCount <= kCheckpointBudget;
     frame_.assign(std::size_t(frameWidth_) * std::size_t(height + 2 * m), 0);

@@ -12,6 +12,8 @@ namespace veltrix {
 // How a DensityKernel sums; the defaults are the fastest exact choice, the
 // rest lets tests drive every path.
 struct DensityKernelOptions {
+    // Avx2 needs the processor for it, tables (m <= the table limit) and
+    // W >= 4; without them it sums on the scalar path like Best does.
     enum class Path { Best, Scalar, Avx2 };
     Path path = Path::Best;
     std::uint64_t midpointMargin;  // see MidpointGuard.h
