@@ -91,7 +91,8 @@ void Image::setFloatAt(int x, int y, float value)
 
 void Image::clear()
 {
-    std::memset(pixels_.data(), 0, pixels_.size());
+    if (!pixels_.empty()) // memset on an empty vector's null data is undefined
+        std::memset(pixels_.data(), 0, pixels_.size());
 }
 
 } // namespace veltrix
