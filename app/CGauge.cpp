@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-CGauge::CGauge(QWidget* parent) : QWidget(parent)
+CGauge::CGauge(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

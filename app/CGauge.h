@@ -13,7 +13,7 @@ public:
     // Clamps value to 0..100; repaints at once when the shown value changes.
     void setProgress(int value);
 
-    QSize sizeHint() const override { return {100, 32}; }
+    QSize sizeHint() const override { return { 100, 32 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

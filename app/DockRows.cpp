@@ -4,7 +4,11 @@
 
 #include <QMainWindow>
 
-DockRows::DockRows(QMainWindow* window) : QObject(window), window_(window) {}
+DockRows::DockRows(QMainWindow* window)
+    : QObject(window)
+    , window_(window)
+{
+}
 
 void DockRows::addRow(const QList<ToolDock*>& docks)
 {
@@ -13,13 +17,15 @@ void DockRows::addRow(const QList<ToolDock*>& docks)
     // A dock added with the vertical orientation starts a new row under
     // what the area holds; splitting a dock horizontally places the next
     // one to its right in the same row.
-    window_->addDockWidget(Qt::TopDockWidgetArea, docks.first(), rows_.isEmpty() ? Qt::Horizontal : Qt::Vertical);
+    window_->addDockWidget(
+        Qt::TopDockWidgetArea, docks.first(), rows_.isEmpty() ? Qt::Horizontal : Qt::Vertical);
     for (qsizetype i = 1; i < docks.size(); ++i)
         window_->splitDockWidget(docks[i - 1], docks[i], Qt::Horizontal);
     for (ToolDock* dock : docks) {
         connect(dock, &QDockWidget::topLevelChanged, this, [this, dock](bool floating) {
             if (!floating)
-                QMetaObject::invokeMethod(this, [this, dock] { fitDocked(dock); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, dock] { fitDocked(dock); }, Qt::QueuedConnection);
         });
     }
     rows_.append(docks);
@@ -36,7 +42,8 @@ void DockRows::fitDocked(ToolDock* dock)
     QList<int> heights;
     for (const QList<ToolDock*>& row : rows_) {
         for (ToolDock* each : row) {
-            if (each->isFloating() || !each->isVisible() || window_->dockWidgetArea(each) == Qt::NoDockWidgetArea)
+            if (each->isFloating() || !each->isVisible()
+                || window_->dockWidgetArea(each) == Qt::NoDockWidgetArea)
                 continue;
             docked.append(each);
             widths.append(each->dockedSize().width());

@@ -1,8 +1,8 @@
 #include "DockTitleBar.h"
 
 #include <QDockWidget>
-#include <QIcon>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -31,7 +31,10 @@ QIcon closeIcon(const QColor& colour)
 } // namespace
 
 DockTitleBar::DockTitleBar(QDockWidget* dock)
-    : QWidget(dock), dock_(dock), caption_(new QLabel(this)), closeButton_(new QToolButton(this))
+    : QWidget(dock)
+    , dock_(dock)
+    , caption_(new QLabel(this))
+    , closeButton_(new QToolButton(this))
 {
     setObjectName(dock->objectName() + QStringLiteral("_TitleBar"));
     caption_->setObjectName(QStringLiteral("caption"));
@@ -74,15 +77,15 @@ QSize DockTitleBar::minimumSizeHint() const
     // down to its smallest client area.
     if (!floating_)
         return sizeHint();
-    return {closeButton_->width() + 4, kCaptionHeight};
+    return { closeButton_->width() + 4, kCaptionHeight };
 }
 
 QSize DockTitleBar::sizeHint() const
 {
     if (!floating_)
-        return {kGripWidth, kGripWidth};
+        return { kGripWidth, kGripWidth };
     const int width = caption_->sizeHint().width() + closeButton_->width() + 8;
-    return {width, kCaptionHeight};
+    return { width, kCaptionHeight };
 }
 
 void DockTitleBar::paintEvent(QPaintEvent*)
@@ -95,7 +98,7 @@ void DockTitleBar::paintEvent(QPaintEvent*)
     // Two raised bars, the grip to drag the dock by.
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
-    for (int x : {2, 5}) {
+    for (int x : { 2, 5 }) {
         const QRect bar(x, 2, 3, height() - 4);
         painter.setPen(light);
         painter.drawLine(bar.topLeft(), bar.bottomLeft());

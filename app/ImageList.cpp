@@ -1,3 +1,7 @@
 #include "ImageList.h"
 
-ImageList::ImageList(QSize imageSize, QObject* parent) : QObject(parent), imageSize_(imageSize) {}
+ImageList::ImageList(QSize imageSize, QObject* parent)
+    : QObject(parent)
+    , imageSize_(imageSize)
+{
+}

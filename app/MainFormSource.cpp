@@ -94,7 +94,8 @@ std::string toFileSystemPath(const QString& path)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("veltrix"));
@@ -147,12 +148,14 @@ QFont TMainForm::windowFont()
 void TMainForm::createCommandBar()
 {
     QWidget* client = makeClient("Toolbar1Client", this);
-    Open_ToolbarButton = makeButton("Open_ToolbarButton", QStringLiteral("Open Image"), {0, 0, 96, 32}, client);
+    Open_ToolbarButton
+        = makeButton("Open_ToolbarButton", QStringLiteral("Open Image"), { 0, 0, 96, 32 }, client);
     Maketone_ToolbarButton
-        = makeButton("Maketone_ToolbarButton", QStringLiteral("Make Screen"), {96, 0, 96, 32}, client);
-    Save_ToolbarButton = makeButton("Save_ToolbarButton", QStringLiteral("Save Screen"), {192, 0, 96, 32}, client);
-    Toolbar1 = new ToolDock(QStringLiteral("Toolbar1"), QStringLiteral("Toolbar1"), ToolDock::Kind::Toolbar, client,
-        {288, 32}, this);
+        = makeButton("Maketone_ToolbarButton", QStringLiteral("Make Screen"), { 96, 0, 96, 32 }, client);
+    Save_ToolbarButton
+        = makeButton("Save_ToolbarButton", QStringLiteral("Save Screen"), { 192, 0, 96, 32 }, client);
+    Toolbar1 = new ToolDock(QStringLiteral("Toolbar1"), QStringLiteral("Toolbar1"), ToolDock::Kind::Toolbar,
+        client, { 288, 32 }, this);
 }
 
 // Row 0: the black-share gauge.
@@ -162,8 +165,8 @@ void TMainForm::createGaugeBar()
     Ratio_CGauge = new CGauge(client);
     Ratio_CGauge->setObjectName(QStringLiteral("Ratio_CGauge"));
     Ratio_CGauge->setGeometry(0, 0, 100, 32);
-    Toolbar2 = new ToolDock(QStringLiteral("Toolbar2"), QStringLiteral("Toolbar2"), ToolDock::Kind::Toolbar, client,
-        {100, 32}, this);
+    Toolbar2 = new ToolDock(QStringLiteral("Toolbar2"), QStringLiteral("Toolbar2"), ToolDock::Kind::Toolbar,
+        client, { 100, 32 }, this);
 }
 
 // Row 0: the matrix size and its command.
@@ -171,12 +174,12 @@ void TMainForm::createMatrixWindow()
 {
     QWidget* client = makeClient("ToolWindow975Client", this);
     SetMatrixSize_ToolbarButton
-        = makeButton("SetMatrixSize_ToolbarButton", QStringLiteral("Set Matrix"), {0, 0, 125, 32}, client);
+        = makeButton("SetMatrixSize_ToolbarButton", QStringLiteral("Set Matrix"), { 0, 0, 125, 32 }, client);
     MatrixSizeNumIO = new NumIO(QStringLiteral("8"), client);
     MatrixSizeNumIO->setObjectName(QStringLiteral("MatrixSizeNumIO"));
     MatrixSizeNumIO->setGeometry(128, 5, 58, 20);
     ToolWindow975 = new ToolDock(QStringLiteral("ToolWindow975"), QStringLiteral("ToolWindow971"),
-        ToolDock::Kind::ToolWindow, client, {192, 32}, this);
+        ToolDock::Kind::ToolWindow, client, { 192, 32 }, this);
 }
 
 // Row 1: the layout choice, which offers one layout only.
@@ -191,15 +194,15 @@ void TMainForm::createLayoutWindow()
     Layout_ComboBox->addItem(QStringLiteral("Repetition "));
     Layout_ComboBox->setGeometry(44, 6, 145, 22);
     ToolWindow972 = new ToolDock(QStringLiteral("ToolWindow972"), QStringLiteral("ToolWindow972"),
-        ToolDock::Kind::ToolWindow, client, {196, 32}, this);
+        ToolDock::Kind::ToolWindow, client, { 196, 32 }, this);
 }
 
 // Row 1: the picture size fields; their button has no command.
 void TMainForm::createSizeWindow()
 {
     QWidget* client = makeClient("ToolWindow971Client", this);
-    SetSize_ToolbarButton
-        = makeButton("SetSize_ToolbarButton", QStringLiteral("Set Width x Height"), {0, 0, 125, 32}, client);
+    SetSize_ToolbarButton = makeButton(
+        "SetSize_ToolbarButton", QStringLiteral("Set Width x Height"), { 0, 0, 125, 32 }, client);
     Width_NumIO = new NumIO(QStringLiteral("32"), client);
     Width_NumIO->setObjectName(QStringLiteral("Width_NumIO"));
     Width_NumIO->setGeometry(128, 5, 58, 20);
@@ -207,28 +210,28 @@ void TMainForm::createSizeWindow()
     Height_NumIO->setObjectName(QStringLiteral("Height_NumIO"));
     Height_NumIO->setGeometry(191, 5, 52, 20);
     ToolWindow971 = new ToolDock(QStringLiteral("ToolWindow971"), QStringLiteral("ToolWindow971"),
-        ToolDock::Kind::ToolWindow, client, {243, 32}, this);
+        ToolDock::Kind::ToolWindow, client, { 243, 32 }, this);
 }
 
 // Row 2: the frame view and the screen view.
 void TMainForm::createViewWindows()
 {
     ScrollBox3 = makeScrollBox("ScrollBox3", this);
-    FrameImage = makeView("FrameImage", {105, 105}, ScrollBox3);
+    FrameImage = makeView("FrameImage", { 105, 105 }, ScrollBox3);
     ToolWindow973 = new ToolDock(QStringLiteral("ToolWindow973"), QStringLiteral("ToolWindow973"),
-        ToolDock::Kind::ToolWindow, ScrollBox3, {112, 124}, this);
+        ToolDock::Kind::ToolWindow, ScrollBox3, { 112, 124 }, this);
 
     ScrollBox4 = makeScrollBox("ScrollBox4", this);
-    HalftoneImage = makeView("HalftoneImage", {105, 105}, ScrollBox4);
+    HalftoneImage = makeView("HalftoneImage", { 105, 105 }, ScrollBox4);
     ToolWindow974 = new ToolDock(QStringLiteral("ToolWindow974"), QStringLiteral("ToolWindow973"),
-        ToolDock::Kind::ToolWindow, ScrollBox4, {112, 124}, this);
+        ToolDock::Kind::ToolWindow, ScrollBox4, { 112, 124 }, this);
 }
 
 void TMainForm::createDockRows()
 {
-    Up_Dock->addRow({Toolbar1, Toolbar2, ToolWindow975});
-    Up_Dock->addRow({ToolWindow972, ToolWindow971});
-    Up_Dock->addRow({ToolWindow973, ToolWindow974});
+    Up_Dock->addRow({ Toolbar1, Toolbar2, ToolWindow975 });
+    Up_Dock->addRow({ ToolWindow972, ToolWindow971 });
+    Up_Dock->addRow({ ToolWindow973, ToolWindow974 });
 }
 
 // Below the dock: the opened picture above the log, the list at the right.
@@ -251,7 +254,7 @@ void TMainForm::createPictureArea()
     panelLayout->addWidget(Splitter2);
 
     ScrollBox1 = makeScrollBox("ScrollBox1", Splitter2);
-    Halftone_Image = makeView("Halftone_Image", {143, 120}, ScrollBox1);
+    Halftone_Image = makeView("Halftone_Image", { 143, 120 }, ScrollBox1);
 
     ScrollBox2 = new QScrollArea(Splitter2);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
@@ -317,9 +320,9 @@ void TMainForm::placeOnScreen()
 
     // The splitters share out what their own size is at the time, so they
     // are given their sizes from the outside in.
-    Splitter1->setSizes({Splitter1->width() - kListWidth - Splitter1->handleWidth(), kListWidth});
+    Splitter1->setSizes({ Splitter1->width() - kListWidth - Splitter1->handleWidth(), kListWidth });
     Panel1->layout()->activate();
-    Splitter2->setSizes({Splitter2->height() - Splitter2->handleWidth() - logHeight, logHeight});
+    Splitter2->setSizes({ Splitter2->height() - Splitter2->handleWidth() - logHeight, logHeight });
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen()->availableGeometry()));
 }
 
@@ -372,7 +375,7 @@ void TMainForm::showPictureStatistics()
     const double sum = veltrix::firstByteSum(picture);
     Height_NumIO->setText(QString::number(picture.height()));
     Width_NumIO->setText(QString::number(picture.width()));
-    const auto pixelCount = static_cast<std::int32_t>(std::int64_t{picture.width()} * picture.height());
+    const auto pixelCount = static_cast<std::int32_t>(std::int64_t { picture.width() } * picture.height());
     Ratio_CGauge->setProgress(veltrix::blackSharePercent(sum, pixelCount));
     WhiteCount = veltrix::whiteCountOf(sum);
     setWindowTitle(QString::number(WhiteCount));

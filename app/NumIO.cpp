@@ -2,7 +2,8 @@
 
 #include "NumIOValidator.h"
 
-NumIO::NumIO(const QString& text, QWidget* parent) : QLineEdit(parent)
+NumIO::NumIO(const QString& text, QWidget* parent)
+    : QLineEdit(parent)
 {
     setValidator(new NumIOValidator(this));
     setText(text);

@@ -19,7 +19,7 @@ bool isRadixText(const QString& digits, int radix)
 {
     long double value = 0;
     for (const QChar c : digits) {
-        const int digit = c.isDigit() ? c.digitValue()
+        const int digit = c.isDigit()  ? c.digitValue()
             : (c >= u'a' && c <= u'f') ? c.unicode() - u'a' + 10
                                        : -1;
         if (digit < 0 || digit >= radix || c.unicode() > 0x7F)
@@ -98,7 +98,10 @@ bool isNumIOText(const QString& text)
     }
 }
 
-NumIOValidator::NumIOValidator(QObject* parent) : QValidator(parent) {}
+NumIOValidator::NumIOValidator(QObject* parent)
+    : QValidator(parent)
+{
+}
 
 QValidator::State NumIOValidator::validate(QString& input, int& pos) const
 {

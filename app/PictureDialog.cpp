@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPreviewSide = 160;
@@ -21,7 +23,7 @@ constexpr qint64 kLargestPreviewFile = 64 * 1024 * 1024;
 
 const QStringList& PictureDialog::filters()
 {
-    static const QStringList list{
+    static const QStringList list {
         QStringLiteral("すべてのファイル (*.bmp;*.ico;*.emf;*.wmf)"),
         QStringLiteral("ビットマップ (*.bmp)"),
         QStringLiteral("アイコン (*.ico)"),
@@ -40,7 +42,8 @@ QStringList PictureDialog::patternsOf(const QString& filter)
     return filter.mid(open + 1, close - open - 1).split(u';', Qt::SkipEmptyParts);
 }
 
-PictureDialog::PictureDialog(AcceptMode mode, QWidget* parent) : QFileDialog(parent)
+PictureDialog::PictureDialog(AcceptMode mode, QWidget* parent)
+    : QFileDialog(parent)
 {
     setOptions(DontUseNativeDialog | DontConfirmOverwrite);
     setAcceptMode(mode);
@@ -62,7 +65,8 @@ PictureDialog::PictureDialog(AcceptMode mode, QWidget* parent) : QFileDialog(par
                 typedName_ = name->text();
         });
         connect(filterBox_, &QComboBox::activated, this, [this](int index) {
-            if (QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->text() != typedName_)
+            if (QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name && name->text() != typedName_)
                 name->setText(typedName_);
             useFilter(index);
             preview_->clear();
@@ -116,9 +120,11 @@ void PictureDialog::showPreview(const QString& path)
         if (image.isNull())
             return;
         // Seeds are small: enlarge them with hard pixel edges, shrink large pictures.
-        const Qt::TransformationMode mode
-            = image.width() < kPreviewSide && image.height() < kPreviewSide ? Qt::FastTransformation : Qt::SmoothTransformation;
-        preview_->setPixmap(QPixmap::fromImage(image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, mode)));
+        const Qt::TransformationMode mode = image.width() < kPreviewSide && image.height() < kPreviewSide
+            ? Qt::FastTransformation
+            : Qt::SmoothTransformation;
+        preview_->setPixmap(
+            QPixmap::fromImage(image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, mode)));
     } catch (const std::exception&) {
         // Not a picture we can read: the preview stays empty.
     }

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-PictureView::PictureView(QSize designSize, QWidget* parent) : QWidget(parent)
+PictureView::PictureView(QSize designSize, QWidget* parent)
+    : QWidget(parent)
 {
     resize(designSize);
 }

@@ -2,9 +2,11 @@
 
 #include "DockTitleBar.h"
 
-ToolDock::ToolDock(
-    const QString& name, const QString& caption, Kind kind, QWidget* contents, QSize clientSize, QWidget* parent)
-    : QDockWidget(caption, parent), kind_(kind), clientSize_(clientSize)
+ToolDock::ToolDock(const QString& name, const QString& caption, Kind kind, QWidget* contents,
+    QSize clientSize, QWidget* parent)
+    : QDockWidget(caption, parent)
+    , kind_(kind)
+    , clientSize_(clientSize)
 {
     setObjectName(name);
     setAllowedAreas(Qt::TopDockWidgetArea);
@@ -17,7 +19,7 @@ ToolDock::ToolDock(
 
 QSize ToolDock::dockedSize() const
 {
-    return {clientSize_.width() + titleBar_->sizeHint().width(), clientSize_.height()};
+    return { clientSize_.width() + titleBar_->sizeHint().width(), clientSize_.height() };
 }
 
 void ToolDock::followFloating(bool floating)

@@ -3,7 +3,8 @@
 #include "PictureView.h"
 
 ViewProgress::ViewProgress(PictureView& frameView, PictureView& screenView)
-    : frameView_(frameView), screenView_(screenView)
+    : frameView_(frameView)
+    , screenView_(screenView)
 {
 }
 

@@ -77,48 +77,51 @@ enum class Pick { Seed, Garbage, Missing, Cancel };
 struct OpenCase {
     const char* tag;
     std::optional<Image> openedBefore; // a picture opened in an earlier Open Image
-    const char* matrixText;            // Set Matrix with this text before the Open Image, if any
+    const char* matrixText; // Set Matrix with this text before the Open Image, if any
     Pick pick;
-    std::optional<Image> seed;         // the picture file picked
+    std::optional<Image> seed; // the picture file picked
     // Expected afterwards:
     bool logsLoad;
-    QString size;                      // both size fields
+    QString size; // both size fields
     int gauge;
     int whiteCount;
     QString caption;
     QSize frame;
     QSize planes;
-    bool frameShown;                   // FrameImage shows FrameBitmap
-    QString message;                   // the box's text; "%1" stands for the picked path
+    bool frameShown; // FrameImage shows FrameBitmap
+    QString message; // the box's text; "%1" stands for the picked path
     bool messageIsPrefix;
 };
 
 const std::vector<OpenCase>& openCases()
 {
     const QString noBox;
-    static const std::vector<OpenCase> cases{
-        {"512 white of 32 x 32", {}, nullptr, Pick::Seed, checkerboardSeed(), true, "32", 50, 512, "512", {48, 48},
-            {32, 32}, true, noBox, false},
-        {"first bytes all 128", {}, nullptr, Pick::Seed, uniformSeed(32, 32, 128), true, "32", 49, 514, "514",
-            {48, 48}, {32, 32}, true, noBox, false},
-        {"all white", {}, nullptr, Pick::Seed, uniformSeed(16, 8, 255), true, "", 0, 128, "128", {32, 24}, {16, 8},
-            true, noBox, false},
-        {"all black", {}, nullptr, Pick::Seed, uniformSeed(16, 8, 0), true, "", 100, 0, "0", {32, 24}, {16, 8}, true,
-            noBox, false},
-        {"3 pixels, one white", {}, "1", Pick::Seed, filled(3, 1, [](int x, int) { return x == 0 ? 255 : 0; }), true,
-            "", 66, 1, "1", {5, 3}, {3, 1}, true, noBox, false},
-        {"matrix size 0", {}, "0", Pick::Seed, checkerboardSeed(), true, "32", 50, 512, "512", {32, 32}, {32, 32},
-            true, noBox, false},
-        {"icon after a bitmap", checkerboardSeed(), nullptr, Pick::Garbage, {}, false, "32", 50, 512, "512",
-            {48, 48}, {32, 32}, true, "Cannot open '%1': ", true},
-        {"first Open cancelled", {}, nullptr, Pick::Cancel, {}, false, "0", 0, 0, "veltrix", {0, 0}, {0, 0}, false,
-            "Invalid floating point operation.", false},
-        {"first Open of a missing file", {}, nullptr, Pick::Missing, {}, false, "0", 0, 0, "veltrix", {0, 0}, {0, 0},
-            false, "Invalid floating point operation.", false},
-        {"Set Matrix 4, then cancelled", checkerboardSeed(), "4", Pick::Cancel, {}, false, "32", 50, 512, "512",
-            {40, 40}, {32, 32}, true, noBox, false},
-        {"fewer rows than the matrix size", {}, nullptr, Pick::Seed, uniformSeed(16, 4, 255), true, "", 0, 64, "64",
-            {32, 20}, {16, 4}, false, "Scan line index out of range.", false},
+    static const std::vector<OpenCase> cases {
+        { "512 white of 32 x 32", {}, nullptr, Pick::Seed, checkerboardSeed(), true, "32", 50, 512, "512",
+            { 48, 48 }, { 32, 32 }, true, noBox, false },
+        { "first bytes all 128", {}, nullptr, Pick::Seed, uniformSeed(32, 32, 128), true, "32", 49, 514,
+            "514", { 48, 48 }, { 32, 32 }, true, noBox, false },
+        { "all white", {}, nullptr, Pick::Seed, uniformSeed(16, 8, 255), true, "", 0, 128, "128", { 32, 24 },
+            { 16, 8 }, true, noBox, false },
+        { "all black", {}, nullptr, Pick::Seed, uniformSeed(16, 8, 0), true, "", 100, 0, "0", { 32, 24 },
+            { 16, 8 }, true, noBox, false },
+        { "3 pixels, one white", {}, "1", Pick::Seed,
+            filled(3, 1, [](int x, int) { return x == 0 ? 255 : 0; }), true, "", 66, 1, "1", { 5, 3 },
+            { 3, 1 }, true, noBox, false },
+        { "matrix size 0", {}, "0", Pick::Seed, checkerboardSeed(), true, "32", 50, 512, "512", { 32, 32 },
+            { 32, 32 }, true, noBox, false },
+        { "icon after a bitmap", checkerboardSeed(), nullptr, Pick::Garbage, {}, false, "32", 50, 512, "512",
+            { 48, 48 }, { 32, 32 }, true, "Cannot open '%1': ", true },
+        { "first Open cancelled", {}, nullptr, Pick::Cancel, {}, false, "0", 0, 0, "veltrix", { 0, 0 },
+            { 0, 0 }, false, "Invalid floating point operation.", false },
+        { "first Open of a missing file", {}, nullptr, Pick::Missing, {}, false, "0", 0, 0, "veltrix",
+            { 0, 0 }, { 0, 0 }, false, "Invalid floating point operation.", false },
+        { "Set Matrix 4, then cancelled", checkerboardSeed(), "4", Pick::Cancel, {}, false, "32", 50, 512,
+            "512", { 40, 40 }, { 32, 32 }, true, noBox, false },
+        { "0-byte bitmap file", {}, nullptr, Pick::Seed, Image(), true, "0", 0, 0, "veltrix", { 0, 0 },
+            { 0, 0 }, false, "Invalid floating point operation.", false },
+        { "fewer rows than the matrix size", {}, nullptr, Pick::Seed, uniformSeed(16, 4, 255), true, "", 0,
+            64, "64", { 32, 20 }, { 16, 4 }, false, "Scan line index out of range.", false },
     };
     return cases;
 }
@@ -235,7 +238,8 @@ void CommandsTest::openImage()
         QCOMPARE(boxes.size(), 1);
         const QString expected = c.message.contains(u'%') ? c.message.arg(path) : c.message;
         if (c.messageIsPrefix)
-            QVERIFY2(boxes.first().startsWith(expected) && boxes.first().endsWith(u'.'), qPrintable(boxes.first()));
+            QVERIFY2(boxes.first().startsWith(expected) && boxes.first().endsWith(u'.'),
+                qPrintable(boxes.first()));
         else
             QCOMPARE(boxes.first(), expected);
     }
@@ -294,8 +298,10 @@ void CommandsTest::makeScreenErrors_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("no picture") << false << "Scan line index out of range." << "veltrix";
-    QTest::newRow("all-black seed") << true << "Invalid floating point operation." << "0";
+    QTest::newRow("no picture") << false << "Scan line index out of range."
+                                << "veltrix";
+    QTest::newRow("all-black seed") << true << "Invalid floating point operation."
+                                    << "0";
 }
 
 void CommandsTest::makeScreenErrors()
@@ -309,7 +315,7 @@ void CommandsTest::makeScreenErrors()
         openThroughDialog(writeSeed(QStringLiteral("black.bmp"), seed));
 
     form.Maketone_ToolbarButton->click();
-    QCOMPARE(driver_->messages(), QStringList{message});
+    QCOMPARE(driver_->messages(), QStringList { message });
     QCOMPARE(form.windowTitle(), caption);
     if (openBlackSeed)
         QVERIFY(*form.ScreenBitmap == seed);
@@ -318,11 +324,11 @@ void CommandsTest::makeScreenErrors()
 void CommandsTest::saveScreen_data()
 {
     QTest::addColumn<bool>("makeScreen");
-    QTest::addColumn<QString>("name");     // relative to the test folder
+    QTest::addColumn<QString>("name"); // relative to the test folder
     QTest::addColumn<QByteArray>("before"); // content of a file already there, if any
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("readOnlyFolder");
-    QTest::addColumn<int>("size");          // of the file afterwards; -1: none
+    QTest::addColumn<int>("size"); // of the file afterwards; -1: none
     QTest::addColumn<bool>("failure");
 
     const QByteArray old("old content");
@@ -378,7 +384,8 @@ void CommandsTest::saveScreen()
     const QStringList boxes = driver_->messages();
     if (failure) {
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().startsWith(QStringLiteral("Cannot save '%1': ").arg(path)), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Cannot save '%1': ").arg(path)),
+            qPrintable(boxes.first()));
     } else {
         QCOMPARE(boxes, QStringList());
     }
@@ -390,7 +397,8 @@ void CommandsTest::saveScreen()
         QCOMPARE(bytes.size(), size);
         if (size > 0 && !failure && !cancel) {
             const std::vector<std::uint8_t> expected = veltrix::encodeBmp(*form.ScreenBitmap);
-            QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()), qsizetype(expected.size())));
+            QCOMPARE(bytes,
+                QByteArray(reinterpret_cast<const char*>(expected.data()), qsizetype(expected.size())));
             QCOMPARE(bytes.left(2), QByteArray("BM"));
         }
         if (failure || cancel)
@@ -425,7 +433,7 @@ void CommandsTest::setMatrix()
     form.MatrixSizeNumIO->setText(text);
     form.SetMatrixSize_ToolbarButton->click();
     QCOMPARE(form.MatrixSize, matrixSize);
-    QCOMPARE(driver_->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(driver_->messages(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(form.MatrixSizeNumIO->text(), text);
     QCOMPARE(form.FrameBitmap->width(), 0);
 }

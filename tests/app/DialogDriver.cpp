@@ -26,8 +26,8 @@ void DialogDriver::poll()
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         const QList<QAbstractButton*> buttons = box->buttons();
-        boxes_.append({box->windowTitle(), box->text(), box->icon(), int(buttons.size()),
-            buttons.size() == 1 && box->standardButton(buttons.first()) == QMessageBox::Ok});
+        boxes_.append({ box->windowTitle(), box->text(), box->icon(), int(buttons.size()),
+            buttons.size() == 1 && box->standardButton(buttons.first()) == QMessageBox::Ok });
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else

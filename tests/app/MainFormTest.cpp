@@ -51,9 +51,8 @@ void MainFormTest::startState()
     QVERIFY(form.FrameImage->picture().isNull());
     QVERIFY(form.HalftoneImage->picture().isNull());
     QVERIFY(form.hasImages());
-    for (const veltrix::Image* image :
-        {form.SourceBitmap.get(), form.FrameBitmap.get(), form.ScreenBitmap.get(), form.DensityBitmap.get(),
-            form.RankBitmap.get()}) {
+    for (const veltrix::Image* image : { form.SourceBitmap.get(), form.FrameBitmap.get(),
+             form.ScreenBitmap.get(), form.DensityBitmap.get(), form.RankBitmap.get() }) {
         QCOMPARE(image->width(), 0);
         QCOMPARE(image->height(), 0);
     }
@@ -65,43 +64,43 @@ void MainFormTest::startState()
 void MainFormTest::layoutHasEveryNamedControl()
 {
     TMainForm form;
-    const QList<QPair<QString, QObject*>> controls{
-        {"Up_Dock", form.Up_Dock},
-        {"Toolbar1", form.Toolbar1},
-        {"Open_ToolbarButton", form.Open_ToolbarButton},
-        {"ListView1", form.ListView1},
-        {"OpenPictureDialog", form.OpenPictureDialog},
-        {"Maketone_ToolbarButton", form.Maketone_ToolbarButton},
-        {"Toolbar2", form.Toolbar2},
-        {"Splitter1", form.Splitter1},
-        {"StatusBar1", form.StatusBar1},
-        {"Panel1", form.Panel1},
-        {"ScrollBox2", form.ScrollBox2},
-        {"ScrollBox1", form.ScrollBox1},
-        {"Halftone_Image", form.Halftone_Image},
-        {"Splitter2", form.Splitter2},
-        {"Information_Memo", form.Information_Memo},
-        {"ToolWindow971", form.ToolWindow971},
-        {"SetSize_ToolbarButton", form.SetSize_ToolbarButton},
-        {"Small_ImageList", form.Small_ImageList},
-        {"Large_ImageList", form.Large_ImageList},
-        {"Ratio_CGauge", form.Ratio_CGauge},
-        {"ToolWindow972", form.ToolWindow972},
-        {"Layout_ComboBox", form.Layout_ComboBox},
-        {"Label1", form.Label1},
-        {"ToolWindow973", form.ToolWindow973},
-        {"ScrollBox3", form.ScrollBox3},
-        {"FrameImage", form.FrameImage},
-        {"Width_NumIO", form.Width_NumIO},
-        {"Height_NumIO", form.Height_NumIO},
-        {"ToolWindow974", form.ToolWindow974},
-        {"ScrollBox4", form.ScrollBox4},
-        {"HalftoneImage", form.HalftoneImage},
-        {"Save_ToolbarButton", form.Save_ToolbarButton},
-        {"SavePictureDialog", form.SavePictureDialog},
-        {"ToolWindow975", form.ToolWindow975},
-        {"SetMatrixSize_ToolbarButton", form.SetMatrixSize_ToolbarButton},
-        {"MatrixSizeNumIO", form.MatrixSizeNumIO},
+    const QList<QPair<QString, QObject*>> controls {
+        { "Up_Dock", form.Up_Dock },
+        { "Toolbar1", form.Toolbar1 },
+        { "Open_ToolbarButton", form.Open_ToolbarButton },
+        { "ListView1", form.ListView1 },
+        { "OpenPictureDialog", form.OpenPictureDialog },
+        { "Maketone_ToolbarButton", form.Maketone_ToolbarButton },
+        { "Toolbar2", form.Toolbar2 },
+        { "Splitter1", form.Splitter1 },
+        { "StatusBar1", form.StatusBar1 },
+        { "Panel1", form.Panel1 },
+        { "ScrollBox2", form.ScrollBox2 },
+        { "ScrollBox1", form.ScrollBox1 },
+        { "Halftone_Image", form.Halftone_Image },
+        { "Splitter2", form.Splitter2 },
+        { "Information_Memo", form.Information_Memo },
+        { "ToolWindow971", form.ToolWindow971 },
+        { "SetSize_ToolbarButton", form.SetSize_ToolbarButton },
+        { "Small_ImageList", form.Small_ImageList },
+        { "Large_ImageList", form.Large_ImageList },
+        { "Ratio_CGauge", form.Ratio_CGauge },
+        { "ToolWindow972", form.ToolWindow972 },
+        { "Layout_ComboBox", form.Layout_ComboBox },
+        { "Label1", form.Label1 },
+        { "ToolWindow973", form.ToolWindow973 },
+        { "ScrollBox3", form.ScrollBox3 },
+        { "FrameImage", form.FrameImage },
+        { "Width_NumIO", form.Width_NumIO },
+        { "Height_NumIO", form.Height_NumIO },
+        { "ToolWindow974", form.ToolWindow974 },
+        { "ScrollBox4", form.ScrollBox4 },
+        { "HalftoneImage", form.HalftoneImage },
+        { "Save_ToolbarButton", form.Save_ToolbarButton },
+        { "SavePictureDialog", form.SavePictureDialog },
+        { "ToolWindow975", form.ToolWindow975 },
+        { "SetMatrixSize_ToolbarButton", form.SetMatrixSize_ToolbarButton },
+        { "MatrixSizeNumIO", form.MatrixSizeNumIO },
     };
     QCOMPARE(controls.size(), 36);
     for (const auto& [name, control] : controls) {
@@ -110,9 +109,10 @@ void MainFormTest::layoutHasEveryNamedControl()
         QCOMPARE(form.findChild<QObject*>(name), control);
     }
 
-    const QList<QPair<QToolButton*, QString>> buttons{{form.Open_ToolbarButton, "Open Image"},
-        {form.Maketone_ToolbarButton, "Make Screen"}, {form.Save_ToolbarButton, "Save Screen"},
-        {form.SetMatrixSize_ToolbarButton, "Set Matrix"}, {form.SetSize_ToolbarButton, "Set Width x Height"}};
+    const QList<QPair<QToolButton*, QString>> buttons { { form.Open_ToolbarButton, "Open Image" },
+        { form.Maketone_ToolbarButton, "Make Screen" }, { form.Save_ToolbarButton, "Save Screen" },
+        { form.SetMatrixSize_ToolbarButton, "Set Matrix" },
+        { form.SetSize_ToolbarButton, "Set Width x Height" } };
     for (const auto& [button, caption] : buttons)
         QCOMPARE(button->text(), caption);
     QCOMPARE(form.Label1->text(), QStringLiteral("Layout"));
@@ -120,10 +120,10 @@ void MainFormTest::layoutHasEveryNamedControl()
     QVERIFY(form.StatusBar1->currentMessage().isEmpty());
     QVERIFY(form.StatusBar1->isSizeGripEnabled());
 
-    const QList<QPair<ToolDock*, QString>> captions{{form.Toolbar1, "Toolbar1"}, {form.Toolbar2, "Toolbar2"},
-        {form.ToolWindow971, "ToolWindow971"}, {form.ToolWindow972, "ToolWindow972"},
-        {form.ToolWindow973, "ToolWindow973"}, {form.ToolWindow974, "ToolWindow973"},
-        {form.ToolWindow975, "ToolWindow971"}};
+    const QList<QPair<ToolDock*, QString>> captions { { form.Toolbar1, "Toolbar1" },
+        { form.Toolbar2, "Toolbar2" }, { form.ToolWindow971, "ToolWindow971" },
+        { form.ToolWindow972, "ToolWindow972" }, { form.ToolWindow973, "ToolWindow973" },
+        { form.ToolWindow974, "ToolWindow973" }, { form.ToolWindow975, "ToolWindow971" } };
     for (const auto& [dock, caption] : captions)
         QCOMPARE(dock->windowTitle(), caption);
 }
@@ -134,8 +134,8 @@ void MainFormTest::dockRowsInOrder()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    const QList<QList<ToolDock*>> rows{{form.Toolbar1, form.Toolbar2, form.ToolWindow975},
-        {form.ToolWindow972, form.ToolWindow971}, {form.ToolWindow973, form.ToolWindow974}};
+    const QList<QList<ToolDock*>> rows { { form.Toolbar1, form.Toolbar2, form.ToolWindow975 },
+        { form.ToolWindow972, form.ToolWindow971 }, { form.ToolWindow973, form.ToolWindow974 } };
     QCOMPARE(form.Up_Dock->rows(), rows);
     QVERIFY(form.isDockNestingEnabled());
     QVERIFY(!(form.dockOptions() & QMainWindow::AllowTabbedDocks));
@@ -177,7 +177,8 @@ void MainFormTest::windowShowsDockPictureAndLog()
     const QSize viewport = form.ScrollBox1->viewport()->size();
     QVERIFY(viewport.width() >= form.Halftone_Image->width());
     QCOMPARE(viewport.height(), form.Halftone_Image->height());
-    QVERIFY(form.Information_Memo->viewport()->height() >= 3 * form.Information_Memo->fontMetrics().lineSpacing());
+    QVERIFY(form.Information_Memo->viewport()->height()
+        >= 3 * form.Information_Memo->fontMetrics().lineSpacing());
     for (ToolDock* dock : form.findChildren<ToolDock*>())
         QVERIFY2(form.rect().contains(QRect(dock->mapTo(&form, QPoint()), dock->size())),
             qPrintable(dock->objectName()));
@@ -224,7 +225,8 @@ void MainFormTest::closingDestroysImagesAndIgnoresLaterCommands()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.close());
     QVERIFY(!form.hasImages());
-    QVERIFY(!form.SourceBitmap && !form.FrameBitmap && !form.ScreenBitmap && !form.DensityBitmap && !form.RankBitmap);
+    QVERIFY(!form.SourceBitmap && !form.FrameBitmap && !form.ScreenBitmap && !form.DensityBitmap
+        && !form.RankBitmap);
 
     form.MatrixSizeNumIO->setText(QStringLiteral("12"));
     form.SetMatrixSize_ToolbarButton->click();
@@ -244,7 +246,8 @@ void MainFormTest::programExitsWithZeroWhenClosed()
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRIX_CLOSE_ON_START));
     // Under the sanitizers the preloaded module comes first, and leak reports
     // would change the exit code this test is about.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+    environment.insert(
+        QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VELTRIX_PROGRAM), {});
     QVERIFY(program.waitForStarted());

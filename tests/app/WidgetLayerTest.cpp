@@ -133,14 +133,18 @@ void WidgetLayerTest::fullStopRule_data()
 
     QTest::newRow("letter") << "Cannot open 'a.ico': not a Windows bitmap file"
                             << "Cannot open 'a.ico': not a Windows bitmap file.";
-    QTest::newRow("digit") << "Error 7" << "Error 7.";
+    QTest::newRow("digit") << "Error 7"
+                           << "Error 7.";
     QTest::newRow("full stop") << "Invalid floating point operation."
                                << "Invalid floating point operation.";
-    QTest::newRow("parenthesis") << "Bad size (0 x 0)" << "Bad size (0 x 0)";
-    QTest::newRow("blank") << "Ends in a blank " << "Ends in a blank ";
+    QTest::newRow("parenthesis") << "Bad size (0 x 0)"
+                                 << "Bad size (0 x 0)";
+    QTest::newRow("blank") << "Ends in a blank "
+                           << "Ends in a blank ";
     QTest::newRow("double-byte") << QString::fromUtf8("'2.5' は整数ではありません")
                                  << QString::fromUtf8("'2.5' は整数ではありません.");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void WidgetLayerTest::fullStopRule()
@@ -206,7 +210,7 @@ void WidgetLayerTest::pictureViewShowsSnapshot()
     row[7] = 20; // green
     row[8] = 30; // red
 
-    PictureView view({105, 105});
+    PictureView view({ 105, 105 });
     view.showImage(image);
     image.scanLine(1)[6] = 99;
 
@@ -218,17 +222,17 @@ void WidgetLayerTest::pictureViewShowsSnapshot()
 
 void WidgetLayerTest::pictureDialogFiltersByEachEntry()
 {
-    const QStringList descriptions{
+    const QStringList descriptions {
         QString::fromUtf8("すべてのファイル (*.bmp;*.ico;*.emf;*.wmf)"),
         QString::fromUtf8("ビットマップ (*.bmp)"),
         QString::fromUtf8("アイコン (*.ico)"),
         QString::fromUtf8("エンハンス メタファイル (*.emf)"),
         QString::fromUtf8("メタファイル (*.wmf)"),
     };
-    const QList<QStringList> patterns{
-        {"*.bmp", "*.ico", "*.emf", "*.wmf"}, {"*.bmp"}, {"*.ico"}, {"*.emf"}, {"*.wmf"}};
+    const QList<QStringList> patterns { { "*.bmp", "*.ico", "*.emf", "*.wmf" }, { "*.bmp" }, { "*.ico" },
+        { "*.emf" }, { "*.wmf" } };
 
-    for (QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+    for (QFileDialog::AcceptMode mode : { QFileDialog::AcceptOpen, QFileDialog::AcceptSave }) {
         PictureDialog dialog(mode);
         QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
         QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));

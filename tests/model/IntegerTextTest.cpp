@@ -1,5 +1,5 @@
-#include "Errors.h"
 #include "IntegerText.h"
+#include "Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ struct IntegerTextCase {
     std::optional<std::int32_t> value; // nullopt: the conversion must refuse the text
 };
 
-class IntegerTextTest : public ::testing::TestWithParam<IntegerTextCase> {};
+class IntegerTextTest : public ::testing::TestWithParam<IntegerTextCase> { };
 
 TEST_P(IntegerTextTest, ConvertsOrRefuses)
 {
@@ -32,41 +32,21 @@ TEST_P(IntegerTextTest, ConvertsOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IntegerTextTest,
-    ::testing::Values(
-        IntegerTextCase{"8", 8},
-        IntegerTextCase{"12", 12},
-        IntegerTextCase{"0", 0},
-        IntegerTextCase{"007", 7},
-        IntegerTextCase{"-3", -3},
-        IntegerTextCase{"+5", 5},
-        IntegerTextCase{" 7", 7},
-        IntegerTextCase{"   -7", -7},
-        IntegerTextCase{"$10", 16},
-        IntegerTextCase{"$ff", 255},
-        IntegerTextCase{"$FF", 255},
-        IntegerTextCase{"$ffffffff", -1},
-        IntegerTextCase{"$80000000", INT32_MIN},
-        IntegerTextCase{"$000000010", 16},
-        IntegerTextCase{"2147483647", INT32_MAX},
-        IntegerTextCase{"-2147483648", INT32_MIN},
-        IntegerTextCase{"", std::nullopt},
-        IntegerTextCase{"   ", std::nullopt},
-        IntegerTextCase{"+", std::nullopt},
-        IntegerTextCase{"-", std::nullopt},
-        IntegerTextCase{"$", std::nullopt},
-        IntegerTextCase{"2.5", std::nullopt},
-        IntegerTextCase{"1e3", std::nullopt},
-        IntegerTextCase{"%101", std::nullopt},
-        IntegerTextCase{"&17", std::nullopt},
-        IntegerTextCase{"7 ", std::nullopt},
-        IntegerTextCase{"1 2", std::nullopt},
-        IntegerTextCase{"- 3", std::nullopt},
-        IntegerTextCase{"-$10", std::nullopt},
-        IntegerTextCase{"$1g", std::nullopt},
-        IntegerTextCase{"$100000000", std::nullopt},
-        IntegerTextCase{"2147483648", std::nullopt},
-        IntegerTextCase{"-2147483649", std::nullopt},
-        IntegerTextCase{"99999999999999999999", std::nullopt},
-        IntegerTextCase{"１２", std::nullopt}));
+    ::testing::Values(IntegerTextCase { "8", 8 }, IntegerTextCase { "12", 12 }, IntegerTextCase { "0", 0 },
+        IntegerTextCase { "007", 7 }, IntegerTextCase { "-3", -3 }, IntegerTextCase { "+5", 5 },
+        IntegerTextCase { " 7", 7 }, IntegerTextCase { "   -7", -7 }, IntegerTextCase { "$10", 16 },
+        IntegerTextCase { "$ff", 255 }, IntegerTextCase { "$FF", 255 }, IntegerTextCase { "$ffffffff", -1 },
+        IntegerTextCase { "$80000000", INT32_MIN }, IntegerTextCase { "$000000010", 16 },
+        IntegerTextCase { "2147483647", INT32_MAX }, IntegerTextCase { "-2147483648", INT32_MIN },
+        IntegerTextCase { "", std::nullopt }, IntegerTextCase { "   ", std::nullopt },
+        IntegerTextCase { "+", std::nullopt }, IntegerTextCase { "-", std::nullopt },
+        IntegerTextCase { "$", std::nullopt }, IntegerTextCase { "2.5", std::nullopt },
+        IntegerTextCase { "1e3", std::nullopt }, IntegerTextCase { "%101", std::nullopt },
+        IntegerTextCase { "&17", std::nullopt }, IntegerTextCase { "7 ", std::nullopt },
+        IntegerTextCase { "1 2", std::nullopt }, IntegerTextCase { "- 3", std::nullopt },
+        IntegerTextCase { "-$10", std::nullopt }, IntegerTextCase { "$1g", std::nullopt },
+        IntegerTextCase { "$100000000", std::nullopt }, IntegerTextCase { "2147483648", std::nullopt },
+        IntegerTextCase { "-2147483649", std::nullopt },
+        IntegerTextCase { "99999999999999999999", std::nullopt }, IntegerTextCase { "１２", std::nullopt }));
 
 } // namespace
