@@ -1,6 +1,5 @@
 #include "DensityKernel.h"
 
-#include "ClearPixels.h"
 #include "Errors.h"
 #include "MidpointGuard.h"
 
@@ -176,7 +175,7 @@ void computeDensityFast(const Image& frame, Image& density, int m, const Density
     if (density.pixelFormat() != PixelFormat::Bits32)
         throw BitmapError("The density plane must be a 32-bit image");
     if (m < 0) {
-        clearPixels(density); // empty windows
+        density.clear(); // empty windows
         return;
     }
     DensityKernel kernel(density.width(), density.height(), m, options);

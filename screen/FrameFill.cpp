@@ -1,6 +1,5 @@
 #include "FrameFill.h"
 
-#include "ClearPixels.h"
 #include "Errors.h"
 
 #include <cstdint>
@@ -113,7 +112,7 @@ void prepareFrameAndPlanes(WorkingState& state)
         plane->setPixelFormat(PixelFormat::Bits32);
         plane->setSize(source.width(), source.height());
     }
-    clearPixels(frame);
+    frame.clear();
 
     if (m > source.width())
         refuseMatrixSize(m, source);

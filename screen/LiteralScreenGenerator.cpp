@@ -3,7 +3,6 @@
 // recomputes every density literally and scans every pixel for the choice.
 // Far too slow for real pictures; it is the reference the engine is tested
 // and measured against.
-#include "ClearPixels.h"
 #include "DensityField.h"
 #include "FrameFill.h"
 #include "ScreenGenerator.h"
@@ -110,7 +109,7 @@ float makeScreenLiteral(WorkingState& state, GenerationObserver* observer)
     }
 
     *state.ScreenBitmap = source;
-    clearPixels(*state.DensityBitmap);
+    state.DensityBitmap->clear();
     progress = {Phase::Drain, 0, drainIterations(whiteCount)};
     for (std::int32_t j = whiteCount - 1; j >= 0; --j, ++progress.iteration) {
         accumulateRanks(state);

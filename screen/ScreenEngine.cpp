@@ -1,6 +1,5 @@
 #include "ScreenEngine.h"
 
-#include "ClearPixels.h"
 #include "FrameFill.h"
 #include "ScreenRunSteps.h"
 
@@ -43,7 +42,7 @@ float ScreenEngine::run()
     runPhase(Phase::Fill, fillIterations(state_.WhiteCount, pixelCount));
 
     *state_.ScreenBitmap = *state_.SourceBitmap;
-    clearPixels(*state_.DensityBitmap);
+    state_.DensityBitmap->clear();
     const std::int64_t drain = drainIterations(state_.WhiteCount);
     runPhase(Phase::Drain, drain);
     if (drain > 0)

@@ -1,6 +1,5 @@
 #include "ScreenRunSteps.h"
 
-#include "ClearPixels.h"
 #include "Errors.h"
 #include "FrameFill.h"
 
@@ -45,8 +44,8 @@ void prepareScreenRun(WorkingState& state)
     else if (m < 0 || m > state.SourceBitmap->width() || m > state.SourceBitmap->height())
         fillFrame(*state.SourceBitmap, *state.FrameBitmap, m); // refuses m as Open Image would
 
-    clearPixels(*state.RankBitmap);
-    clearPixels(*state.DensityBitmap);
+    state.RankBitmap->clear();
+    state.DensityBitmap->clear();
 }
 
 std::int64_t fillIterations(std::int32_t whiteCount, std::int32_t pixelCount)
