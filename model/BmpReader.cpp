@@ -139,9 +139,9 @@ void setDefaultMasks(BmpHeader& header)
         throw BitmapError("OS/2 Huffman compression is not supported");
     if (os2 && compression == 4)
         throw BitmapError("OS/2 RLE24 compression is not supported");
-    if (compression == kJpeg)
+    if (!os2 && compression == kJpeg)
         throw BitmapError("embedded JPEG pictures are not supported");
-    if (compression == kPng)
+    if (!os2 && compression == kPng)
         throw BitmapError("embedded PNG pictures are not supported");
     throw BitmapError("compression method " + std::to_string(compression) + " is not supported");
 }
@@ -296,7 +296,7 @@ Image decodeBmp(std::span<const std::uint8_t> bytes)
 
 namespace {
 
-// The OS's reason for the last failed call, as one sentence.
+// The system's description of an errno value, such as "No such file or directory".
 std::string systemReason(int error)
 {
     return std::strerror(error);

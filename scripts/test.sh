@@ -8,3 +8,24 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 # Window tests run without a display.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 1200
+
+# A short, repeatable fuzzing run of the bitmap reader (libFuzzer with
+# AddressSanitizer and UndefinedBehaviorSanitizer), seeded with the conformance
+# corpus where it is present. New inputs go to a scratch folder, findings to
+# build-fuzz/.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELTRIX_FUZZ=ON \
+  -DVELTRIX_BUILD_APP=OFF -DVELTRIX_BUILD_CLI=OFF -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF
+cmake --build build-fuzz --target veltrix_bmp_fuzzer
+seeds=()
+for folder in ../shared/testdata/bmpsuite/{g,q,b}; do
+  if [ -d "$folder" ]; then seeds+=("$folder"); fi
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! build-fuzz/fuzz/veltrix_bmp_fuzzer -seed=1 -runs=40000 -max_total_time=60 -timeout=10 \
+     -artifact_prefix=build-fuzz/ "$scratch" "${seeds[@]}" > build-fuzz/fuzz-short.log 2>&1; then
+  tail -n 60 build-fuzz/fuzz-short.log
+  echo "The bitmap reader fuzz run found a problem; the input is in build-fuzz/ (crash-*, timeout-*, oom-*)." >&2
+  exit 1
+fi
+grep -E '^Done|DONE' build-fuzz/fuzz-short.log | tail -n 1
