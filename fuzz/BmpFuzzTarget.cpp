@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // tested elsewhere, and here would only slow the search down.
         if (size > 0) {
             const veltrix::BmpHeader header = veltrix::readBmpHeader(bytes);
-            if (std::int64_t{header.width} * header.height > (std::int64_t{1} << 22))
+            if (std::int64_t{header.width} * header.height > (std::int64_t{1} << 18))
                 return 0;
         }
         const veltrix::Image image = veltrix::decodeBmp(bytes);
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::int64_t x = 0; x < image.rowBytes(); ++x)
                 sum += image.scanLine(y)[x];
         if (image.pixelFormat() != veltrix::PixelFormat::Bits24 || (size == 0) != image.isEmpty()
-            || sum > 255u * 3 * (1u << 22))
+            || sum > 255u * 3 * (1u << 18))
             std::abort();
     } catch (const veltrix::BitmapError&) {
         // A refused file is a correct answer.
