@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "MainFormSource.h"
 #include "NumIO.h"
+#include "PaintCounter.h"
 #include "PictureView.h"
 
 #include <QDir>
@@ -55,21 +56,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // How Open Image is answered in one case.
 enum class Pick { Seed, Garbage, Missing, Cancel };

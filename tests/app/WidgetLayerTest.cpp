@@ -3,6 +3,7 @@
 #include "ExceptionDisplay.h"
 #include "NumIO.h"
 #include "NumIOValidator.h"
+#include "PaintCounter.h"
 #include "PictureDialog.h"
 #include "PictureView.h"
 
@@ -15,21 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 } // namespace
 
