@@ -2,6 +2,9 @@
 
 #include "DockTitleBar.h"
 
+#include <QGuiApplication>
+#include <QTimer>
+
 ToolDock::ToolDock(const QString& name, const QString& caption, Kind kind, QWidget* contents,
     QSize clientSize, QWidget* parent)
     : QDockWidget(caption, parent)
@@ -14,7 +17,29 @@ ToolDock::ToolDock(const QString& name, const QString& caption, Kind kind, QWidg
     titleBar_ = new DockTitleBar(this);
     setTitleBarWidget(titleBar_);
     connect(this, &QDockWidget::topLevelChanged, this, &ToolDock::followFloating);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ToolDock::followApplicationState);
     followFloating(false);
+}
+
+void ToolDock::followApplicationState(Qt::ApplicationState state)
+{
+    applicationState_ = state;
+    if (state == Qt::ApplicationActive) {
+        if (hiddenWhileInactive_) {
+            hiddenWhileInactive_ = false;
+            show();
+        }
+    } else if (isFloating() && isVisible()) {
+        QTimer::singleShot(kInactiveDelayMs, this, &ToolDock::hideWhileInactive);
+    }
+}
+
+void ToolDock::hideWhileInactive()
+{
+    if (applicationState_ == Qt::ApplicationActive || !isFloating() || !isVisible())
+        return;
+    hiddenWhileInactive_ = true;
+    hide();
 }
 
 QSize ToolDock::dockedSize() const

@@ -29,6 +29,7 @@ private slots:
     void dockRowsInOrder();
     void windowShowsDockPictureAndLog();
     void toolWindowFloatsAndDocksAgain();
+    void floatingDocksHideWhileAnotherApplicationIsActive();
     void closingDestroysImagesAndIgnoresLaterCommands();
     void programExitsWithZeroWhenClosed();
 };
@@ -186,6 +187,35 @@ void MainFormTest::windowShowsDockPictureAndLog()
     const QRect screen = form.screen()->availableGeometry();
     QVERIFY(std::abs(form.geometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(std::abs(form.geometry().center().y() - screen.center().y()) <= 1);
+}
+
+void MainFormTest::floatingDocksHideWhileAnotherApplicationIsActive()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ToolDock* floating = form.ToolWindow973;
+    floating->setFloating(true);
+    floating->show();
+    QVERIFY(floating->isVisible());
+
+    for (ToolDock* dock : { floating, form.Toolbar1 })
+        dock->followApplicationState(Qt::ApplicationInactive);
+    QTRY_VERIFY(!floating->isVisible());
+    QVERIFY(form.Toolbar1->isVisible()); // docked ones stay
+
+    // A moment without an active window, as when focus moves between our
+    // own windows, hides nothing.
+    form.ToolWindow974->setFloating(true);
+    form.ToolWindow974->show();
+    form.ToolWindow974->followApplicationState(Qt::ApplicationInactive);
+    form.ToolWindow974->followApplicationState(Qt::ApplicationActive);
+    QTest::qWait(2 * ToolDock::kInactiveDelayMs);
+    QVERIFY(form.ToolWindow974->isVisible());
+
+    floating->followApplicationState(Qt::ApplicationActive);
+    QVERIFY(floating->isVisible());
+    QVERIFY(floating->isFloating());
 }
 
 void MainFormTest::toolWindowFloatsAndDocksAgain()
