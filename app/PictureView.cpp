@@ -12,7 +12,23 @@ PictureView::PictureView(QSize designSize, QWidget* parent)
 
 void PictureView::showImage(const veltrix::Image& image)
 {
-    picture_ = toQImage(image);
+    const auto rowBytes = static_cast<std::size_t>(image.rowBytes());
+    const bool sameShape = !picture_.isNull() && picture_.width() == image.width()
+        && picture_.height() == image.height() && shownBytes_.size() == rowBytes * std::size_t(image.height());
+    if (!sameShape) {
+        picture_ = toQImage(image);
+        shownBytes_.resize(rowBytes * std::size_t(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(shownBytes_.data() + std::size_t(y) * rowBytes, image.scanLine(y), rowBytes);
+    } else {
+        for (int y = 0; y < image.height(); ++y) {
+            std::uint8_t* shown = shownBytes_.data() + std::size_t(y) * rowBytes;
+            if (std::memcmp(shown, image.scanLine(y), rowBytes) != 0) {
+                std::memcpy(shown, image.scanLine(y), rowBytes);
+                convertRow(image, y, picture_);
+            }
+        }
+    }
     resize(picture_.size());
     update();
 }
@@ -21,12 +37,22 @@ QImage PictureView::toQImage(const veltrix::Image& image)
 {
     if (image.isEmpty())
         return {};
-    const bool gray24 = image.pixelFormat() == veltrix::PixelFormat::Bits24;
-    QImage result(image.width(), image.height(), gray24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
-    const auto rowBytes = static_cast<std::size_t>(image.rowBytes());
+    QImage result(image.width(), image.height(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(result.scanLine(y), image.scanLine(y), rowBytes);
+        convertRow(image, y, result);
     return result;
+}
+
+void PictureView::convertRow(const veltrix::Image& image, int y, QImage& picture)
+{
+    const std::uint8_t* from = image.scanLine(y);
+    if (image.pixelFormat() == veltrix::PixelFormat::Bits32) {
+        std::memcpy(picture.scanLine(y), from, static_cast<std::size_t>(image.rowBytes()));
+        return;
+    }
+    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < image.width(); ++x, from += 3)
+        to[x] = qRgb(from[2], from[1], from[0]);
 }
 
 void PictureView::paintEvent(QPaintEvent*)

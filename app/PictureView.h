@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 // A picture view: shows a snapshot of a working image, taken when the image
 // is handed over, and takes the size of the picture. Later changes of the
 // working image reach the view only when it is handed over again.
@@ -16,12 +19,20 @@ public:
     void showImage(const veltrix::Image& image);
     const QImage& picture() const { return picture_; }
 
-    // A deep copy of a 24-bit image (or of a 32-bit one's bytes as RGB32).
+    // A deep copy in RGB32, the format the screen is painted in, so painting
+    // needs no conversion: a 24-bit image's blue, green and red bytes become
+    // the pixel's colour; a 32-bit image's bytes are copied as they are.
     static QImage toQImage(const veltrix::Image& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void convertRow(const veltrix::Image& image, int y, QImage& picture);
+
     QImage picture_;
+    // The bytes the snapshot was made from. Make Screen hands over an image
+    // that differs in a row or three in every iteration; only those rows are
+    // converted again.
+    std::vector<std::uint8_t> shownBytes_;
 };

@@ -204,6 +204,21 @@ void WidgetLayerTest::pictureViewShowsSnapshot()
     QCOMPARE(view.picture().size(), QSize(3, 2));
     QCOMPARE(view.picture().pixel(2, 1), qRgb(30, 20, 10));
     QCOMPARE(view.picture().pixel(0, 0), qRgb(0, 0, 0));
+
+    // Handed over again, it shows the image as it is now, changed row and all.
+    image.scanLine(0)[0] = 200;
+    view.showImage(image);
+    QCOMPARE(view.picture(), PictureView::toQImage(image));
+    QCOMPARE(view.picture().pixel(2, 1), qRgb(30, 20, 99));
+    QCOMPARE(view.picture().pixel(0, 0), qRgb(0, 0, 200));
+
+    // Another size replaces the snapshot whole.
+    veltrix::Image wider(4, 1);
+    wider.scanLine(0)[9] = 255;
+    view.showImage(wider);
+    QCOMPARE(view.size(), QSize(4, 1));
+    QCOMPARE(view.picture(), PictureView::toQImage(wider));
+    QCOMPARE(view.picture().pixel(3, 0), qRgb(0, 0, 255));
 }
 
 void WidgetLayerTest::pictureDialogFiltersByEachEntry()
