@@ -107,7 +107,8 @@ std::vector<std::uint8_t> colourTable(int entries, int entrySize = 4)
     std::vector<std::uint8_t> table;
     for (int i = 0; i < entries; ++i) {
         const Rgb rgb = i == 0 ? Rgb{128, 0, 0} : i == 1 ? Rgb{0, 255, 0} : Rgb{16 * i, 16 * i, 16 * i};
-        table.insert(table.end(), {std::uint8_t(rgb[2]), std::uint8_t(rgb[1]), std::uint8_t(rgb[0])});
+        for (int channel : {rgb[2], rgb[1], rgb[0]}) // stored blue, green, red
+            table.push_back(std::uint8_t(channel));
         if (entrySize == 4)
             table.push_back(0);
     }

@@ -208,9 +208,11 @@ TEST(MakeScreen, MatrixSizeZeroTurnsNothingWhite)
     const int white = state.WhiteCount;
     ScreenRecorder recorder(false);
     veltrix::makeScreen(state, &recorder);
-    for (const ScreenRecorder::Call& call : recorder.calls)
-        if (call.kind == "pattern" && call.phase == Phase::Fill)
+    for (const ScreenRecorder::Call& call : recorder.calls) {
+        if (call.kind == "pattern" && call.phase == Phase::Fill) {
             ASSERT_EQ(call.whitePixels, white) << "fill iteration " << call.iteration;
+        }
+    }
     // Seed white pixels keep their fill ranks and add one per drain
     // iteration they stay white; every other pixel stays at 0.
     const int fill = 121 - white;
