@@ -6,9 +6,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-# Window tests run without a display.
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 1200
-
 # A short, repeatable fuzzing run of the bitmap reader (libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer), seeded with the conformance
 # corpus where it is present. New inputs go to a scratch folder, findings to
@@ -29,3 +26,7 @@ if ! build-fuzz/fuzz/veltrix_bmp_fuzzer -seed=1 -runs=40000 -max_total_time=60 -
   exit 1
 fi
 grep -E '^Done|DONE' build-fuzz/fuzz-short.log | tail -n 1
+
+# Every test last, so its summary closes the output. Window tests run
+# without a display.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 1200
