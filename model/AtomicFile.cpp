@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -84,22 +85,34 @@ void syncFolder(const std::string& folder)
     }
 }
 
+// A symbolic link is saved through, as a plain create would: the file it
+// names is replaced and the link stays. A dangling link is replaced itself.
+std::string resolveLink(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
+}
+
 } // namespace
 
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
 {
+    const std::string target = resolveLink(path);
     std::string folder;
     std::string name;
-    splitPath(path, folder, name);
+    splitPath(target, folder, name);
     std::string temporaryPath;
     int fd = -1;
     try {
         struct stat existing {};
-        const bool exists = ::stat(path.c_str(), &existing) == 0;
+        const bool exists = ::stat(target.c_str(), &existing) == 0;
         if (name.empty() || (exists && S_ISDIR(existing.st_mode)))
             throw SaveFailure(EISDIR);
         // Refuse what a plain create would refuse, such as a read-only file.
-        check(!exists || ::access(path.c_str(), W_OK) == 0);
+        check(!exists || ::access(target.c_str(), W_OK) == 0);
         fd = createTemporary(folder, name, temporaryPath);
         // A replaced file keeps its permissions.
         if (exists && S_ISREG(existing.st_mode))
@@ -109,7 +122,7 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         const int closed = ::close(fd);
         fd = -1;
         check(closed == 0);
-        check(::rename(temporaryPath.c_str(), path.c_str()) == 0);
+        check(::rename(temporaryPath.c_str(), target.c_str()) == 0);
     } catch (const SaveFailure& failure) {
         if (fd >= 0)
             ::close(fd);

@@ -92,6 +92,16 @@ TEST_F(AtomicFile, ReplacesAnExistingFileKeepingItsPermissions)
     EXPECT_EQ(names(), std::vector<std::string>{"screen.bmp"});
 }
 
+TEST_F(AtomicFile, SavesThroughASymbolicLink)
+{
+    veltrix::writeFileAtomically(path("screen.bmp"), kOld);
+    fs::create_symlink("screen.bmp", path("latest.bmp"));
+    veltrix::writeFileAtomically(path("latest.bmp"), kNew);
+    EXPECT_TRUE(fs::is_symlink(path("latest.bmp")));
+    EXPECT_EQ(contents(path("screen.bmp")), kNew);
+    EXPECT_EQ(names(), (std::vector<std::string>{"latest.bmp", "screen.bmp"}));
+}
+
 TEST_F(AtomicFile, ZeroBytesMakeAnEmptyFile)
 {
     veltrix::writeFileAtomically(path("screen.bmp"), kOld);
