@@ -3,6 +3,7 @@
 #include "BmpReader.h"
 #include "PictureView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -94,13 +95,27 @@ void PictureDialog::useFilter(int index)
         files_->setNameFilters(patternsOf(filters().at(index)));
 }
 
+// A name typed and confirmed with Return leaves the file name completer's
+// popup open, and the popup would swallow the next click on the window.
+void PictureDialog::closeLeftoverPopups()
+{
+    for (int i = 0; i < 8; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popup->close();
+    }
+}
+
 bool PictureDialog::run()
 {
     useFilter(confirmedFilter_);
     if (!confirmedPath_.isEmpty())
         selectFile(confirmedPath_);
     preview_->clear();
-    if (exec() != Accepted || selectedFiles().isEmpty())
+    const int result = exec();
+    closeLeftoverPopups();
+    if (result != Accepted || selectedFiles().isEmpty())
         return false;
     confirmedPath_ = selectedFiles().constFirst();
     confirmedFilter_ = std::max(0, int(filters().indexOf(selectedNameFilter())));

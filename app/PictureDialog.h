@@ -30,6 +30,7 @@ public:
 private:
     void useFilter(int index);
     void showPreview(const QString& path);
+    void closeLeftoverPopups();
 
     QComboBox* filterBox_ = nullptr;
     QFileSystemModel* files_ = nullptr;

@@ -7,7 +7,11 @@
 #include "PictureDialog.h"
 #include "PictureView.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -32,6 +36,7 @@ private slots:
     void pictureViewShowsSnapshot();
     void pictureDialogFiltersByEachEntry();
     void pictureDialogKeepsConfirmedPathAndEntry();
+    void pictureDialogLeavesNoPopupOpen();
 };
 
 // One edit of a number field: the field holds `start` with the caret at
@@ -305,6 +310,26 @@ void WidgetLayerTest::pictureDialogKeepsConfirmedPathAndEntry()
     QVERIFY(!dialog.run());
     QCOMPARE(shownEntry, 4);
     QCOMPARE(shownPath, first);
+}
+
+void WidgetLayerTest::pictureDialogLeavesNoPopupOpen()
+{
+    // Typing a name shows the completer's list; Return then accepts the
+    // dialog with the list still open, and the list would swallow the next
+    // click on the window.
+    PictureDialog dialog(QFileDialog::AcceptOpen);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name && name->completer());
+    bool popupWasOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        name->setText(QDir::temp().absoluteFilePath(QStringLiteral("seed.bmp")));
+        name->completer()->popup()->show();
+        popupWasOpen = QApplication::activePopupWidget() == name->completer()->popup();
+        static_cast<QDialog&>(dialog).accept();
+    });
+    QVERIFY(dialog.run());
+    QVERIFY(popupWasOpen);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 QTEST_MAIN(WidgetLayerTest)
