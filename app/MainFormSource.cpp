@@ -56,6 +56,14 @@ QToolButton* makeButton(const char* name, const QString& caption, QRect place, Q
     return button;
 }
 
+NumIO* makeNumIO(const char* name, const QString& text, QRect place, QWidget* parent)
+{
+    auto* field = new NumIO(text, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setGeometry(place);
+    return field;
+}
+
 QWidget* makeClient(const char* name, QWidget* parent)
 {
     auto* client = new QWidget(parent);
@@ -175,9 +183,7 @@ void TMainForm::createMatrixWindow()
     QWidget* client = makeClient("ToolWindow975Client", this);
     SetMatrixSize_ToolbarButton
         = makeButton("SetMatrixSize_ToolbarButton", QStringLiteral("Set Matrix"), { 0, 0, 125, 32 }, client);
-    MatrixSizeNumIO = new NumIO(QStringLiteral("8"), client);
-    MatrixSizeNumIO->setObjectName(QStringLiteral("MatrixSizeNumIO"));
-    MatrixSizeNumIO->setGeometry(128, 5, 58, 20);
+    MatrixSizeNumIO = makeNumIO("MatrixSizeNumIO", QStringLiteral("8"), { 128, 5, 58, 20 }, client);
     ToolWindow975 = new ToolDock(QStringLiteral("ToolWindow975"), QStringLiteral("ToolWindow971"),
         ToolDock::Kind::ToolWindow, client, { 192, 32 }, this);
 }
@@ -203,12 +209,8 @@ void TMainForm::createSizeWindow()
     QWidget* client = makeClient("ToolWindow971Client", this);
     SetSize_ToolbarButton = makeButton(
         "SetSize_ToolbarButton", QStringLiteral("Set Width x Height"), { 0, 0, 125, 32 }, client);
-    Width_NumIO = new NumIO(QStringLiteral("32"), client);
-    Width_NumIO->setObjectName(QStringLiteral("Width_NumIO"));
-    Width_NumIO->setGeometry(128, 5, 58, 20);
-    Height_NumIO = new NumIO(QStringLiteral("32"), client);
-    Height_NumIO->setObjectName(QStringLiteral("Height_NumIO"));
-    Height_NumIO->setGeometry(191, 5, 52, 20);
+    Width_NumIO = makeNumIO("Width_NumIO", QStringLiteral("32"), { 128, 5, 58, 20 }, client);
+    Height_NumIO = makeNumIO("Height_NumIO", QStringLiteral("32"), { 191, 5, 52, 20 }, client);
     ToolWindow971 = new ToolDock(QStringLiteral("ToolWindow971"), QStringLiteral("ToolWindow971"),
         ToolDock::Kind::ToolWindow, client, { 243, 32 }, this);
 }
