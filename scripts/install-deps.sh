@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcli11-dev
+  libkissfft-dev
   clang libclang-rt-14-dev
 )
 

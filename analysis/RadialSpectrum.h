@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PowerSpectrum.h"
+
+#include <vector>
+
+namespace veltrix {
+
+// One ring of the radially averaged power spectrum: the frequencies whose
+// radial frequency sqrt(fx^2 + fy^2) rounds to frequency in steps of
+// 1 / max(W, H) cycles per pixel (the frequency step of a square screen).
+struct RadialRing {
+    double frequency = 0.0; // ring centre, cycles per pixel
+    // Mean power in the ring over g (1 - g): white noise is 1 (unitless).
+    // NaN when the pattern is all black or all white.
+    double power = 0.0;
+    // Unbiased variance of the powers in the ring over their mean squared,
+    // in dB: 0 for white noise, high where a ring holds a few strong peaks.
+    // NaN for a ring of one frequency or without power.
+    double anisotropyDb = 0.0;
+    int frequencies = 0; // how many frequencies the ring holds
+};
+
+// The radially averaged power spectrum and anisotropy (Ulichney's two
+// curves), ring by ring from the first step outwards; rings without a
+// frequency are left out and zero frequency is in none. whiteShare is the
+// pattern's g.
+std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, double whiteShare);
+
+// One figure for a level: the anisotropy averaged over the rings that have
+// one (as variance over mean squared), in dB; NaN when no ring has one.
+double meanAnisotropyDb(const std::vector<RadialRing>& rings);
+
+} // namespace veltrix

@@ -1,0 +1,64 @@
+#include "ScreenMeasures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace veltrix {
+
+double ScreenMeasures::largestToneError() const
+{
+    double largest = 0.0;
+    for (const LevelMeasures& level : levels)
+        largest = std::max(largest, std::abs(level.toneError));
+    return largest;
+}
+
+std::vector<int> standardPictureLevels()
+{
+    std::vector<int> levels;
+    for (const double share : {1.0 / 8, 1.0 / 4, 1.0 / 2, 3.0 / 4, 7.0 / 8})
+        levels.push_back(int(std::lround(255.0 * share)));
+    return levels;
+}
+
+ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& pictureLevels)
+{
+    checkTurnOnOrder(order);
+    if (order.pixelCount() > kMaxMeasuredPixels)
+        throw std::invalid_argument("A screen of " + std::to_string(order.width) + " x " + std::to_string(order.height)
+                                    + " pixels is larger than the 1024 x 1024 pixels (1048576) measured here");
+    for (const int level : pictureLevels)
+        if (level < kFirstMeasuredLevel || level > kLastMeasuredLevel)
+            throw std::invalid_argument("Picture level " + std::to_string(level) + " lies outside "
+                                        + std::to_string(kFirstMeasuredLevel) + " .. "
+                                        + std::to_string(kLastMeasuredLevel));
+
+    ScreenMeasures measures;
+    measures.width = order.width;
+    measures.height = order.height;
+    measures.pictureLevels = pictureLevels;
+    measures.pictureSpectra.resize(pictureLevels.size());
+    for (int level = kFirstMeasuredLevel; level <= kLastMeasuredLevel; ++level) {
+        const Pattern pattern = patternAtLevel(order, level);
+        LevelMeasures measured;
+        measured.level = level;
+        measured.whitePixels = std::count(pattern.white.begin(), pattern.white.end(), std::uint8_t{1});
+        measured.whiteShare = double(measured.whitePixels) / double(order.pixelCount());
+        measured.toneError = measured.whiteShare - double(level) / 255.0;
+        PowerSpectrum spectrum = powerSpectrum(pattern);
+        measured.peak = strongestFrequency(spectrum);
+        measured.rings = radialPowerSpectrum(spectrum, measured.whiteShare);
+        measured.meanAnisotropyDb = meanAnisotropyDb(measured.rings);
+        measured.fourConnected = dotsAndHoles(pattern, Connectivity::Four);
+        measured.eightConnected = dotsAndHoles(pattern, Connectivity::Eight);
+        for (std::size_t i = 0; i < pictureLevels.size(); ++i)
+            if (pictureLevels[i] == level)
+                measures.pictureSpectra[i] = spectrum;
+        measures.levels.push_back(std::move(measured));
+    }
+    return measures;
+}
+
+} // namespace veltrix
