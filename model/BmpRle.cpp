@@ -9,8 +9,11 @@
 //   0, n    with n >= 3: absolute run of n indices that follow (RLE8 one byte
 //           each, RLE4 two per byte, high nibble first), padded to an even
 //           number of bytes.
-// A run may not pass the end of its row nor the last row, and the stream must
-// end with "end of bitmap".
+// A run that passes the end of its row keeps only the pixels inside the row:
+// common encoders run over the padded row (a 37-pixel row coded as 40), and
+// what lies beyond the row end belongs to no pixel; the position then rests
+// at the row end. A delta may not pass the row end, no pixel may be written
+// at or past the last row, and the stream must end with "end of bitmap".
 
 #include "BmpRle.h"
 
@@ -31,16 +34,19 @@ public:
     {
     }
 
-    // Fails unless count pixels fit from the current position onwards.
-    void beginRun(unsigned count)
+    // Fails when the run starts at or past the last row.
+    void beginRun()
     {
-        if (y_ >= header_.height || x_ + count > std::int64_t{header_.width})
+        if (y_ >= header_.height)
             throw BitmapError("the RLE data runs outside the picture");
         row_ = image_.scanLine(header_.height - 1 - static_cast<int>(y_));
     }
 
+    // An index past the row end is dropped unread, as the pixel it would colour.
     void put(unsigned index)
     {
+        if (x_ == header_.width)
+            return;
         const auto& table = header_.colourTable;
         if (index >= table.size())
             throw BitmapError("colour index " + std::to_string(index) + " lies beyond the colour table of "
@@ -93,7 +99,7 @@ void decodeBmpRle(std::span<const std::uint8_t> bytes, const BmpHeader& header, 
         const unsigned count = stream.u8();
         const unsigned code = stream.u8();
         if (count > 0) {
-            canvas.beginRun(count);
+            canvas.beginRun();
             for (unsigned i = 0; i < count; ++i)
                 canvas.put(!nibbles ? code : i % 2 == 0 ? code >> 4 : code & 15);
         } else if (code == 0) {
@@ -107,7 +113,7 @@ void decodeBmpRle(std::span<const std::uint8_t> bytes, const BmpHeader& header, 
         } else {
             const std::size_t runBytes = nibbles ? (code + 1) / 2 : code;
             const auto run = stream.take(runBytes + runBytes % 2);
-            canvas.beginRun(code);
+            canvas.beginRun();
             for (unsigned i = 0; i < code; ++i)
                 canvas.put(!nibbles ? run[i] : i % 2 == 0 ? run[i / 2] >> 4 : run[i / 2] & 15);
         }

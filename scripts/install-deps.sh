@@ -9,6 +9,7 @@ packages=(
   libpng-dev libcli11-dev
   libkissfft-dev
   clang libclang-rt-14-dev
+  imagemagick graphicsmagick
 )
 
 missing=()

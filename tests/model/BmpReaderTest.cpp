@@ -225,7 +225,21 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpDecodes, testing::Values(
                 .pixels = {5, 0x12, 0, 0,                   // bottom row: 1, 2, 1, 2, 1
                            0, 5, 0x32, 0x10, 0x30, 0,       // top row: absolute 3, 2, 1, 0, 3 and a pad byte
                            0, 1}},
-               {{kGray3, kGray2, kGreen, kRed, kGray3}, {kGreen, kGray2, kGreen, kGray2, kGreen}}}),
+               {{kGray3, kGray2, kGreen, kRed, kGray3}, {kGreen, kGray2, kGreen, kGray2, kGreen}}},
+    // Encoders that code the padded row (3 pixels as 4) run past the row end;
+    // what falls beyond it is dropped, whatever index it carries.
+    DecodeCase{"Rle8RunsPastTheRowEndAreCut",
+               {.width = 3, .height = 2, .bitsPerPixel = 8, .compression = 1, .coloursUsed = 3,
+                .colourTable = colourTable(3),
+                .pixels = {4, 1, 0, 0,                  // bottom row: 3 x entry 1, one dropped
+                           2, 2, 0, 3, 1, 9, 9, 0,      // top row: 2, 2, then absolute 1 and 9, 9 dropped
+                           0, 1}},
+               {{kGray2, kGray2, kGreen}, {kGreen, kGreen, kGreen}}},
+    DecodeCase{"Rle4RunsPastTheRowEndAreCut",
+               {.width = 3, .height = 1, .bitsPerPixel = 4, .compression = 2, .coloursUsed = 3,
+                .colourTable = colourTable(3),
+                .pixels = {2, 0x21, 6, 0x0F, 0, 1}}, // 2, 1, then 0 and four more dropped
+               {{kGray2, kGreen, kRed}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -304,8 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, BmpRefuses, testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(RleStreams, BmpRefuses, testing::Values(
-    RefusalCase{"RunPastTheRowEnd", rle8({5, 1, 0, 1}).bytes(), "the RLE data runs outside the picture"},
-    RefusalCase{"AbsoluteRunPastTheRowEnd", rle8({0, 5, 1, 1, 1, 1, 1, 0, 0, 1}).bytes(), "the RLE data runs outside the picture"},
+    RefusalCase{"CutRunThenDeltaPastTheRowEnd", rle8({5, 1, 0, 2, 1, 0, 0, 1}).bytes(), "the RLE data runs outside the picture"},
     RefusalCase{"DeltaPastTheRowEnd", rle8({0, 2, 5, 0, 0, 1}).bytes(), "the RLE data runs outside the picture"},
     RefusalCase{"DeltaPastTheLastRow", rle8({0, 2, 0, 3, 0, 1}).bytes(), "the RLE data runs outside the picture"},
     RefusalCase{"RunAfterTheLastRow", rle8({0, 0, 0, 0, 1, 1, 0, 1}).bytes(), "the RLE data runs outside the picture"},
