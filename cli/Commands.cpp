@@ -12,6 +12,7 @@
 #include "ScreenGenerator.h"
 #include "WorkingState.h"
 
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -100,7 +101,11 @@ void runScreen(const Options& options, std::ostream& out, std::ostream* progress
     files.push_back({ options.outPath, encodeBmp(*state.ScreenBitmap) });
     writeOutputs(files);
 
-    out << "largest rank: " << formatRank(largestRank) << '\n';
+    // Standard output that carries a file gets nothing else.
+    bool outputOnStandardOutput = false;
+    for (const std::string& path : outputPaths)
+        outputOnStandardOutput = outputOnStandardOutput || writesStandardOutput(path);
+    (outputOnStandardOutput ? std::cerr : out) << "largest rank: " << formatRank(largestRank) << '\n';
 }
 
 } // namespace veltrix::cli

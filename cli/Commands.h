@@ -14,7 +14,8 @@ void runInfo(const Options& options, std::ostream& out);
 
 // The screen: Open Image with MatrixSize m, Make Screen, then Save Screen to
 // OUT.bmp (plus the optional PGM and PNG exports), and prints
-// "largest rank: R". Every output is computed before the first is written.
+// "largest rank: R" (on stderr when an output goes to the standard output).
+// Every output is computed before the first is written.
 // progress, when given, receives the progress line.
 void runScreen(const Options& options, std::ostream& out, std::ostream* progress);
 

@@ -63,6 +63,9 @@ const char* helpText()
            "  -h, --help    show this help\n"
            "  --version     show the version\n"
            "\n"
+           "An output named - goes to the standard output (the rank line then goes to\n"
+           "stderr); devices and pipes are written straight, links are saved through.\n"
+           "\n"
            "Exit status: 0 done, 1 error, 2 bad command line.\n";
 }
 

@@ -11,20 +11,31 @@ struct OutputFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// Every output goes through the save routine the window uses (FileSave):
+// regular files are replaced whole or not at all, symbolic links are saved
+// through, devices, pipes and /dev/stdout are written straight. "-" means
+// the standard output.
+
+// True for "-" and for paths that name the standard output (/dev/stdout,
+// /dev/fd/1, a link to one of them).
+bool writesStandardOutput(const std::string& path);
+
 // Checked before any work, so that a run does not spend minutes on a screen
 // it cannot save: every output's folder exists and can be written, no output
 // is a folder or has a name too long for its folder, and no two outputs name
-// the same file. Throws FileError "Cannot save '<path>': <reason>".
+// the same file, compared by real folder and name whether the file exists or
+// not (or the same device or descriptor). Throws FileError
+// "Cannot save '<path>': <reason>".
 void checkOutputs(const std::vector<std::string>& paths);
 
-// Writes all files or none. Each file is first written completely under a
-// staging name in its own folder (through writeFileAtomically); only when
-// every one has been staged are they renamed to their names. A failure
-// while staging (a full disk, a quota, an I/O error) removes what was staged
-// and leaves every existing file untouched. Renames within a folder
-// practically never fail; should one fail after another has succeeded, the
-// error says which outputs were already replaced. Throws FileError
-// "Cannot save '<path>': <reason>".
+// Writes all files or none. Each regular file is first written completely
+// under a temporary name in its own folder; a failure there (a full disk, a
+// quota, an I/O error) removes what was staged and leaves every existing
+// file untouched. Then devices, pipes and the standard output get their
+// bytes, and last the staged files are renamed to their names. Renames
+// within a folder practically never fail; should one fail after another has
+// succeeded, the error says which outputs were already replaced. Throws
+// FileError "Cannot save '<path>': <reason>".
 void writeOutputs(const std::vector<OutputFile>& files);
 
 } // namespace veltrix::cli

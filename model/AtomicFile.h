@@ -6,9 +6,12 @@
 
 namespace veltrix {
 
-// Writes bytes to a temporary file in the target's folder and renames it over
-// path once it is complete and flushed. An existing file is replaced, but
-// survives any failure intact; no temporary file is left behind. Failures
+// The one save routine of the window and the command-line tool. A regular
+// file (new or existing, also one reached through symbolic links, which stay)
+// is written to a temporary file in its folder and renamed over the name once
+// it is complete and flushed: an existing file is replaced, but survives any
+// failure intact, and no temporary file is left behind. A device, a pipe or
+// /dev/stdout is written straight (see SaveTarget and FileSave). Failures
 // throw FileError "Cannot save '<path>': <reason>".
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 

@@ -127,22 +127,29 @@ TEST_F(Failures, ExitCodeAndReason)
 // A write that fails part way (here: the file size limit, as a full disk
 // would) leaves no output and no temporary file, and an existing output as
 // it was. The limit lets the small PNG, staged first, through but not the
-// bitmap, so the PNG already staged must go too.
+// bitmap, so the PNG already staged must go too, and a PNG that existed
+// before keeps every byte.
 TEST_F(Failures, FailedWriteLeavesNothingBehind)
 {
     RunSettings settings;
     settings.fileSizeLimit = 200; // seed.bmp's screen is 54 + 8 x 24 = 246 bytes
+    const std::string earlierPng = "an earlier PNG, shorter than the new one";
+    writeBytes(folder / "earlier.png", earlierPng);
     const std::vector<std::string> before = folder.entries();
 
-    for (const std::string& out : { folder / "out.bmp", folder / "keep.bmp" }) {
-        SCOPED_TRACE(out);
-        const ProcessResult run
-            = runTool({ "--png", folder / "screen.png", "-m", "2", folder / "seed.bmp", out }, settings);
+    for (const std::string& png : { folder / "screen.png", folder / "earlier.png" }) {
+        for (const std::string& out : { folder / "out.bmp", folder / "keep.bmp" }) {
+            SCOPED_TRACE(png + ", " + out);
+            const ProcessResult run
+                = runTool({ "--png", png, "-m", "2", folder / "seed.bmp", out }, settings);
 
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.rfind("veltrix-screen: Cannot save '" + out + "': ", 0), 0u) << run.err;
-        EXPECT_EQ(folder.entries(), before);
-        EXPECT_TRUE(readBytes(folder / "keep.bmp") == keptBytes());
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err.rfind("veltrix-screen: Cannot save '" + out + "': ", 0), 0u) << run.err;
+            EXPECT_EQ(folder.entries(), before);
+            EXPECT_TRUE(readBytes(folder / "keep.bmp") == keptBytes());
+            const std::vector<std::uint8_t> earlier = readBytes(folder / "earlier.png");
+            EXPECT_EQ(std::string(earlier.begin(), earlier.end()), earlierPng);
+        }
     }
 }
 

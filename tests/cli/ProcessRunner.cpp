@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -76,8 +77,24 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
     for (std::string& argument : argvStrings)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The environment is built before the fork: the child may only call
+    // async-signal-safe functions.
+    std::vector<std::string> environmentStrings;
+    for (char** entry = environ; *entry; ++entry)
+        environmentStrings.emplace_back(*entry);
+    environmentStrings.insert(environmentStrings.end(), settings.environment.begin(), settings.environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environmentStrings)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
-    const Pipe out = makePipe();
+    Pipe out = makePipe();
+    int stdoutFile = -1;
+    if (!settings.stdoutAppendsTo.empty()) {
+        stdoutFile = ::open(settings.stdoutAppendsTo.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (stdoutFile < 0)
+            throw std::runtime_error("cannot open " + settings.stdoutAppendsTo);
+    }
     const Pipe err = settings.stderrIsTerminal ? makeTerminal() : makePipe();
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
@@ -87,8 +104,14 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
     if (child == 0) {
         // Only async-signal-safe calls between fork and exec.
         ::dup2(devNull, 0);
-        ::dup2(out.write, 1);
+        ::dup2(stdoutFile >= 0 ? stdoutFile : out.write, 1);
         ::dup2(err.write, 2);
+        if (!settings.workingDirectory.empty() && ::chdir(settings.workingDirectory.c_str()) != 0)
+            ::_exit(126);
+        if (settings.addressSpaceLimit > 0) {
+            const rlimit limit { rlim_t(settings.addressSpaceLimit), rlim_t(settings.addressSpaceLimit) };
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         if (settings.fileSizeLimit > 0) {
             struct sigaction ignore { };
             ignore.sa_handler = SIG_IGN;
@@ -96,10 +119,12 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
             const rlimit limit { rlim_t(settings.fileSizeLimit), rlim_t(settings.fileSizeLimit) };
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(devNull);
+    if (stdoutFile >= 0)
+        ::close(stdoutFile);
     ::close(out.write);
     ::close(err.write);
 

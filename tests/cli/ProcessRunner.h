@@ -17,6 +17,14 @@ struct RunSettings {
     // Largest file the tool may write, in bytes; 0 for no limit. Writing
     // past it fails with EFBIG, the way a full disk would.
     long fileSizeLimit = 0;
+    // Largest address space of the tool, in bytes; 0 for no limit.
+    long addressSpaceLimit = 0;
+    // Folder the tool runs in; empty: the test's own.
+    std::string workingDirectory;
+    // Added to the environment, "NAME=value" each (LD_PRELOAD, for instance).
+    std::vector<std::string> environment;
+    // When set, stdout is this file, opened for appending, instead of a pipe.
+    std::string stdoutAppendsTo;
 };
 
 ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettings& settings = {});

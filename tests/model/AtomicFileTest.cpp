@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -100,6 +104,60 @@ TEST_F(AtomicFile, SavesThroughASymbolicLink)
     EXPECT_TRUE(fs::is_symlink(path("latest.bmp")));
     EXPECT_EQ(contents(path("screen.bmp")), kNew);
     EXPECT_EQ(names(), (std::vector<std::string>{"latest.bmp", "screen.bmp"}));
+}
+
+TEST_F(AtomicFile, FollowsChainsOfLinksAndCreatesWhatADanglingLinkNames)
+{
+    fs::create_directory(path("sub"));
+    fs::create_symlink("sub/next.bmp", path("first.bmp"));
+    fs::create_symlink("../sub/final.bmp", path("sub/next.bmp")); // relative to the link's folder
+    veltrix::writeFileAtomically(path("first.bmp"), kNew);
+    EXPECT_TRUE(fs::is_symlink(path("first.bmp")));
+    EXPECT_TRUE(fs::is_symlink(path("sub/next.bmp")));
+    EXPECT_EQ(contents(path("sub/final.bmp")), kNew);
+
+    fs::create_symlink("loop.bmp", path("loop.bmp"));
+    EXPECT_EQ(saveError(path("loop.bmp"), kNew),
+              "Cannot save '" + path("loop.bmp") + "': Too many levels of symbolic links");
+}
+
+// A named pipe or a device is written straight, never replaced by a file.
+TEST_F(AtomicFile, PipesAndDevicesAreWrittenStraight)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    const int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    veltrix::writeFileAtomically(path("pipe"), kNew);
+    std::vector<std::uint8_t> received(64);
+    const ssize_t got = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    received.resize(std::size_t(std::max<ssize_t>(got, 0)));
+    EXPECT_EQ(received, kNew);
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+
+    // A copy of /dev/null's node, so a fault here cannot touch the real one.
+    if (::mknod(path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << "): the device case is not run";
+    veltrix::writeFileAtomically(path("null"), kNew);
+    EXPECT_TRUE(fs::is_character_file(path("null")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"null", "pipe"}));
+}
+
+// /dev/fd/N names the open descriptor: the bytes go in at its position.
+TEST_F(AtomicFile, DescriptorNamesWriteAtTheDescriptorsPosition)
+{
+    const int fd = ::open(path("log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, kOld.data(), kOld.size()), ssize_t(kOld.size()));
+    veltrix::writeFileAtomically("/dev/fd/" + std::to_string(fd), kNew);
+    veltrix::writeFileAtomically("/proc/self/fd/" + std::to_string(fd), kOld);
+    ::close(fd);
+    std::vector<std::uint8_t> expected = kOld;
+    expected.insert(expected.end(), kNew.begin(), kNew.end());
+    expected.insert(expected.end(), kOld.begin(), kOld.end());
+    EXPECT_EQ(contents(path("log")), expected);
+    EXPECT_EQ(saveError("/dev/fd/" + std::to_string(fd), kNew), "Cannot save '/dev/fd/" + std::to_string(fd)
+                                                                    + "': Bad file descriptor");
 }
 
 TEST_F(AtomicFile, ZeroBytesMakeAnEmptyFile)
