@@ -101,7 +101,7 @@ void writeAllWithoutSigpipe(int fd, std::span<const std::uint8_t> bytes)
         error = failure.error;
     }
     if (error == EPIPE && !alreadyPending) {
-        const timespec noWait{0, 0};
+        const timespec noWait { 0, 0 };
         sigtimedwait(&pipeOnly, nullptr, &noWait);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -165,7 +165,7 @@ void FileSave::stageFile(std::span<const std::uint8_t> bytes)
 {
     int fd = -1;
     try {
-        struct stat existing {};
+        struct stat existing { };
         const bool exists = ::stat(target_.path.c_str(), &existing) == 0;
         fd = createTemporary(target_.path, temporaryPath_);
         // A replaced file keeps its permissions.

@@ -32,7 +32,7 @@ bool namesDescriptor(const std::string& path, int& descriptor)
         descriptor = path == "/dev/stdin" ? 0 : path == "/dev/stdout" ? 1 : 2;
         return true;
     }
-    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    for (const std::string prefix : { "/dev/fd/", "/proc/self/fd/" }) {
         if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
             continue;
         const char* first = path.data() + prefix.size();
@@ -89,7 +89,7 @@ SaveTarget resolveSaveTarget(const std::string& path)
             target.identity = "descriptor " + std::to_string(target.descriptor);
             return target;
         }
-        struct stat status {};
+        struct stat status { };
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             break;
         if (links == kMostLinks)
@@ -99,7 +99,7 @@ SaveTarget resolveSaveTarget(const std::string& path)
     }
 
     target.path = current;
-    struct stat status {};
+    struct stat status { };
     if (::stat(current.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         target.kind = SaveTarget::Kind::Device;
         target.identity = "device " + realPath(current);
@@ -136,7 +136,7 @@ void checkSaveTarget(const SaveTarget& target)
     }
 
     const std::string name = nameOf(target.path);
-    struct stat status {};
+    struct stat status { };
     const bool exists = ::stat(target.path.c_str(), &status) == 0;
     if (name.empty() || (exists && S_ISDIR(status.st_mode)))
         refuse(shown, EISDIR);

@@ -21,8 +21,8 @@ struct SaveTarget {
 
     Kind kind = Kind::File;
     std::string shownPath; // the path as the user gave it, for messages
-    std::string path;      // File and Device: the resolved path written
-    int descriptor = -1;   // Descriptor only
+    std::string path; // File and Device: the resolved path written
+    int descriptor = -1; // Descriptor only
     // Equal for two targets that write the same file, however spelled: the
     // real folder and the name for a file (whether it exists or not), the
     // real path of a device, the number of a descriptor.

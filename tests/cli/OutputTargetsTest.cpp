@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         writeSeedBmp(folder / "seed.bmp", scatteredSeed(8, 8, 32, 5));
-        const ProcessResult bmp = runTool({"-m", "2", folder / "seed.bmp", folder / "reference.bmp"});
-        const ProcessResult png
-            = runTool({"-m", "2", "--png", folder / "reference.png", folder / "seed.bmp", folder / "unused.bmp"});
+        const ProcessResult bmp = runTool({ "-m", "2", folder / "seed.bmp", folder / "reference.bmp" });
+        const ProcessResult png = runTool(
+            { "-m", "2", "--png", folder / "reference.png", folder / "seed.bmp", folder / "unused.bmp" });
         ASSERT_EQ(bmp.exitCode, 0) << bmp.err;
         ASSERT_EQ(png.exitCode, 0) << png.err;
         ASSERT_EQ(bmp.out, kRank);
@@ -35,7 +35,7 @@ protected:
         fs::remove(folder / "unused.bmp");
     }
 
-    static std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+    static std::string text(const std::vector<std::uint8_t>& bytes) { return { bytes.begin(), bytes.end() }; }
 
     TempFolder folder;
     std::vector<std::uint8_t> screenBytes;
@@ -54,13 +54,13 @@ TEST_F(OutputTargets, StandardOutputGetsTheFile)
     const std::string seed = folder / "seed.bmp";
     const std::string other = folder / "other.bmp";
     const Case cases[] = {
-        {"OUT is -", {seed, "-"}, text(screenBytes), false},
-        {"OUT is /dev/stdout", {seed, "/dev/stdout"}, text(screenBytes), false},
-        {"--png -", {"--png", "-", seed, other}, text(pngBytes), true},
+        { "OUT is -", { seed, "-" }, text(screenBytes), false },
+        { "OUT is /dev/stdout", { seed, "/dev/stdout" }, text(screenBytes), false },
+        { "--png -", { "--png", "-", seed, other }, text(pngBytes), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> arguments{"-m", "2"};
+        std::vector<std::string> arguments { "-m", "2" };
         arguments.insert(arguments.end(), c.outputs.begin(), c.outputs.end());
 
         const ProcessResult run = runTool(arguments);
@@ -84,7 +84,7 @@ TEST_F(OutputTargets, DevStdoutRedirectedToAFileWritesAtItsPosition)
     RunSettings settings;
     settings.stdoutAppendsTo = log;
 
-    const ProcessResult run = runTool({"-m", "2", folder / "seed.bmp", "/dev/stdout"}, settings);
+    const ProcessResult run = runTool({ "-m", "2", folder / "seed.bmp", "/dev/stdout" }, settings);
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(text(readBytes(log)) == "earlier lines\n" + text(screenBytes));
@@ -101,7 +101,7 @@ TEST_F(OutputTargets, PipeIsWrittenStraight)
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
 
-    const ProcessResult run = runTool({"-m", "2", folder / "seed.bmp", pipe});
+    const ProcessResult run = runTool({ "-m", "2", folder / "seed.bmp", pipe });
 
     std::string received;
     char buffer[4096];
@@ -122,8 +122,8 @@ TEST_F(OutputTargets, SymbolicLinksAreSavedThrough)
     fs::create_symlink("old.bmp", folder / "latest.bmp");
     fs::create_symlink("fresh.png", folder / "dangling.png");
 
-    const ProcessResult run
-        = runTool({"-m", "2", "--png", folder / "dangling.png", folder / "seed.bmp", folder / "latest.bmp"});
+    const ProcessResult run = runTool(
+        { "-m", "2", "--png", folder / "dangling.png", folder / "seed.bmp", folder / "latest.bmp" });
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::is_symlink(folder / "latest.bmp"));
@@ -144,23 +144,24 @@ TEST_F(OutputTargets, OneFileSpelledTwoWaysIsRefused)
         std::string out;
     };
     const Case cases[] = {
-        {"./o.bmp and o.bmp", "./o.bmp", "o.bmp"},
-        {"sub/../o.bmp and o.bmp", "sub/../o.bmp", "o.bmp"},
-        {"a folder link", "here/o.bmp", "o.bmp"},
-        {"a link to the other", "alias.bmp", "o.bmp"},
-        {"absolute and relative", folder / "o.bmp", "o.bmp"},
-        {"- and /dev/stdout", "-", "/dev/stdout"},
+        { "./o.bmp and o.bmp", "./o.bmp", "o.bmp" },
+        { "sub/../o.bmp and o.bmp", "sub/../o.bmp", "o.bmp" },
+        { "a folder link", "here/o.bmp", "o.bmp" },
+        { "a link to the other", "alias.bmp", "o.bmp" },
+        { "absolute and relative", folder / "o.bmp", "o.bmp" },
+        { "- and /dev/stdout", "-", "/dev/stdout" },
     };
     RunSettings settings;
     settings.workingDirectory = folder.path();
     const std::vector<std::string> before = folder.entries();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProcessResult run = runTool({"-m", "2", "--png", c.png, "seed.bmp", c.out}, settings);
+        const ProcessResult run = runTool({ "-m", "2", "--png", c.png, "seed.bmp", c.out }, settings);
 
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "veltrix-screen: Cannot save '" + c.png + "': another output of this run names the same file\n");
+        EXPECT_EQ(run.err,
+            "veltrix-screen: Cannot save '" + c.png + "': another output of this run names the same file\n");
         EXPECT_EQ(folder.entries(), before);
     }
 }
@@ -172,9 +173,9 @@ TEST_F(OutputTargets, FailingFsyncLeavesTheOldFile)
     writeBytes(folder / "keep.bmp", "a screen saved earlier");
     const std::vector<std::string> before = folder.entries();
     RunSettings settings;
-    settings.environment = {std::string("LD_PRELOAD=") + VELTRIX_FAILING_FSYNC};
+    settings.environment = { std::string("LD_PRELOAD=") + VELTRIX_FAILING_FSYNC };
 
-    const ProcessResult run = runTool({"-m", "2", folder / "seed.bmp", folder / "keep.bmp"}, settings);
+    const ProcessResult run = runTool({ "-m", "2", folder / "seed.bmp", folder / "keep.bmp" }, settings);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "veltrix-screen: Cannot save '" + folder / "keep.bmp" + "': Input/output error\n");

@@ -28,14 +28,17 @@ struct Tool {
     const char* convert; // the command that converts its first argument into its second
 };
 
-void PrintTo(const Tool& tool, std::ostream* out) { *out << tool.name; }
+void PrintTo(const Tool& tool, std::ostream* out)
+{
+    *out << tool.name;
+}
 
 const Tool kTools[] = {
-    {"ImageMagick", "/usr/bin/convert", "/usr/bin/convert"},
-    {"GraphicsMagick", "/usr/bin/gm", "/usr/bin/gm convert"},
+    { "ImageMagick", "/usr/bin/convert", "/usr/bin/convert" },
+    { "GraphicsMagick", "/usr/bin/gm", "/usr/bin/gm convert" },
 };
 
-const int kWidths[] = {1, 2, 3, 5, 17, 37, 53, 64};
+const int kWidths[] = { 1, 2, 3, 5, 17, 37, 53, 64 };
 constexpr int kHeight = 6;
 
 // Rows of one level, rows of scattered levels and rows of short steps, so
@@ -48,9 +51,9 @@ std::vector<std::uint8_t> grayLevels(int width)
         for (int x = 0; x < width; ++x) {
             state = state * 1664525u + 1013904223u;
             const int kind = y % 3;
-            levels.push_back(kind == 0   ? std::uint8_t(200 - 30 * y)
-                             : kind == 1 ? std::uint8_t(state >> 24)
-                                         : std::uint8_t(x / 3 * 40));
+            levels.push_back(kind == 0 ? std::uint8_t(200 - 30 * y)
+                    : kind == 1        ? std::uint8_t(state >> 24)
+                                       : std::uint8_t(x / 3 * 40));
         }
     return levels;
 }
@@ -65,7 +68,7 @@ void writePgm(const fs::path& path, int width, const std::vector<std::uint8_t>& 
 std::vector<std::uint8_t> readBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t at)
@@ -138,6 +141,6 @@ TEST_P(BmpFromTools, GrayPicturesWrittenAsRle8ReadBackExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, BmpFromTools, testing::ValuesIn(kTools),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
