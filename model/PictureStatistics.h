@@ -19,11 +19,13 @@ struct PictureStatistics {
 double firstByteSum(const Image& picture);
 
 // Black share and white count of a picture of W x H pixels with first-byte
-// sum S, in the defined extended-precision steps:
+// sum S, as the defined extended-precision steps give them:
 //   share = trunc(100 - double(((100 * S) / N) * (1/255)))
 //   white = trunc(S * (1/255))
-// with N = W * H and 1/255 held to 64 significant bits. N = 0 is the
-// invalid operation 0 / 0 and throws InvalidOperation.
+// with N = W * H and 1/255 held to 64 significant bits; computed exactly in
+// integers (see PictureStatistics.cpp). N = 0 is the invalid operation
+// 0 / 0 and throws InvalidOperation; S must be a whole number from 0 to
+// 255 N (std::invalid_argument otherwise).
 int blackSharePercent(double sum, std::int32_t pixelCount);
 std::int32_t whiteCountOf(double sum);
 

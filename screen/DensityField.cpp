@@ -18,8 +18,9 @@
 //     rounded once, or any other order, gives other last bits.
 // Every term of every window is added; a term with v = 0 is exactly 0.
 //
-// This file holds the literal computation, slow on purpose: the reference
-// that the fast kernel is tested against.
+// This file holds the literal computation in long double, slow on purpose:
+// where long double is the x87 extended format, the reference that the
+// portable arithmetic (Extended64) and the fast kernel are tested against.
 #include "DensityField.h"
 
 #include "Errors.h"

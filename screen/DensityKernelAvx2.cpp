@@ -6,7 +6,11 @@
 // (MidpointGuard.h): the distances of all lanes are folded into one running
 // minimum per window row, and a row in which any lane came near a midpoint
 // is summed again lane by lane with the checked scalar step.
+// Built only for x86-64; elsewhere cpuHasAvx2() is false and the kernel
+// sums on its scalar path.
 #include "DensityKernelAvx2.h"
+
+#if defined(__x86_64__)
 
 #include "MidpointGuard.h"
 
@@ -181,3 +185,23 @@ void sumGroupsAvx2(const DensitySumView& view, int firstRow, int endRow, const P
 }
 
 } // namespace veltrix
+
+#else // not x86-64
+
+#include <stdexcept>
+
+namespace veltrix {
+
+bool cpuHasAvx2()
+{
+    return false;
+}
+
+void sumGroupsAvx2(const DensitySumView&, int, int, const PixelGroup*, int)
+{
+    throw std::logic_error("The AVX2 density sum is only built for x86-64");
+}
+
+} // namespace veltrix
+
+#endif

@@ -2,8 +2,6 @@
 
 #include "MidpointGuard.h"
 
-#include <cmath>
-
 namespace veltrix {
 
 DensityTerms::DensityTerms(int m, int tableLimit) : m_(m), tabled_(m >= 0 && m <= tableLimit)
@@ -11,15 +9,27 @@ DensityTerms::DensityTerms(int m, int tableLimit) : m_(m), tabled_(m >= 0 && m <
     if (!tabled_)
         return;
     const int largestN = 2 * (m + 1) * (m + 1) + 1;
-    roots_.resize(std::size_t(largestN) + 1);
+    roots_.reserve(std::size_t(largestN) + 1);
+    roots_.emplace_back(Extended64::fromInteger(1)); // n = 0 does not occur
     terms_.resize((std::size_t(largestN) + 1) * 256);
     exact_.resize(terms_.size());
     for (int n = 1; n <= largestN; ++n) {
-        roots_[n] = std::sqrt(static_cast<long double>(n));
-        for (unsigned v = 0; v < 256; ++v) {
-            const long double term = static_cast<long double>(v) / roots_[n];
-            terms_[std::size_t(n) * 256 + v] = static_cast<double>(term);
-            exact_[std::size_t(n) * 256 + v] = static_cast<long double>(static_cast<double>(term)) == term;
+        roots_.emplace_back(squareRoot(std::uint64_t(n)));
+        double* terms = terms_.data() + std::size_t(n) * 256;
+        std::uint8_t* exact = exact_.data() + std::size_t(n) * 256;
+        terms[0] = 0.0;
+        exact[0] = 1;
+        // 2v / s is v / s with the exponent one higher, in 64 bits as in
+        // double: only odd bytes need a division.
+        for (unsigned v = 1; v < 256; ++v) {
+            if (v % 2 == 0) {
+                terms[v] = 2 * terms[v / 2];
+                exact[v] = exact[v / 2];
+                continue;
+            }
+            const Extended64 term = roots_[n].divide(v);
+            terms[v] = term.toDouble();
+            exact[v] = term.fitsDouble();
         }
     }
     positionN_.resize(std::size_t(side()) * side());
@@ -33,10 +43,9 @@ DensityTerms::DensityTerms(int m, int tableLimit) : m_(m), tabled_(m >= 0 && m <
         }
 }
 
-long double DensityTerms::exactTerm(int n, unsigned v) const
+Extended64 DensityTerms::exactTerm(int n, unsigned v) const
 {
-    const long double root = tabled_ ? roots_[n] : std::sqrt(static_cast<long double>(n));
-    return static_cast<long double>(v) / root;
+    return tabled_ ? roots_[n].divide(v) : quotient(v, squareRoot(std::uint64_t(n)));
 }
 
 float DensityTerms::checkedStep(float sum, int n, unsigned v, std::uint64_t margin) const

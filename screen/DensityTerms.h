@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Extended64.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -7,8 +9,8 @@ namespace veltrix {
 
 // The terms of the density sum for one matrix size m, as the fast kernels
 // use them: for each window position (row r, column c, 0 .. 2m) its n =
-// dx^2 + dy^2 + 1, and for each n and byte v the term v / sqrtl(n) rounded
-// to double. Tables are built only up to kTableLimit; past it every term is
+// dx^2 + dy^2 + 1, and for each n and byte v the exact term v / sqrt(n) of
+// 64 significant bits (Extended64.h) rounded to double. Tables are built only up to kTableLimit; past it every term is
 // computed exactly where it is needed (such matrix sizes cost (2m + 1)^4
 // terms per iteration and are not a practical case).
 class DensityTerms {
@@ -31,34 +33,32 @@ public:
 
     // Tabled only: n per window position, row-major, side() x side().
     const int* positionN() const { return positionN_.data(); }
-    // Tabled only: 255 / sqrtl(n) as double per window position.
+    // Tabled only: the term of 255 as double per window position.
     const double* whiteTerms() const { return whiteTerms_.data(); }
-    // Tabled only: the 256 terms v / sqrtl(n) as double for one n.
+    // Tabled only: the 256 terms v / sqrt(n) as double for one n.
     const double* termsOf(int n) const { return terms_.data() + std::size_t(n) * 256; }
-    // Tabled only: whether that double equals the long double term (it is
-    // then a whole number: v / k for n = k^2 and k dividing v).
+    // Tabled only: whether that double equals the exact term (it is then a
+    // whole number: v / k for n = k^2 and k dividing v).
     bool termIsExact(int n, unsigned v) const { return exact_[std::size_t(n) * 256 + v] != 0; }
     // Tabled only: termIsExact for v = 255, per window position.
     const std::uint8_t* whiteTermIsExact() const { return whiteExact_.data(); }
 
-    // The exact term, v / sqrtl(n) in long double.
-    long double exactTerm(int n, unsigned v) const;
+    // The exact term: sqrt(n) rounded to 64 significant bits, v divided by
+    // it and rounded to 64 significant bits.
+    Extended64 exactTerm(int n, unsigned v) const;
 
     // Tabled only: one step through the double table, checked against the
     // float midpoints (MidpointGuard.h) and taken exactly where it must be.
     float checkedStep(float sum, int n, unsigned v, std::uint64_t margin) const;
 
     // One step of the sum exactly as defined: the float D plus the term,
-    // rounded to long double and then to float.
-    static float exactStep(float sum, long double term)
-    {
-        return static_cast<float>(static_cast<long double>(sum) + term);
-    }
+    // rounded to 64 significant bits and then to float.
+    static float exactStep(float sum, Extended64 term) { return sumToFloat(sum, term); }
 
 private:
     int m_;
     bool tabled_;
-    std::vector<long double> roots_; // sqrtl(n), tabled only
+    std::vector<PreparedDivisor> roots_; // sqrt(n), tabled only
     std::vector<int> positionN_;
     std::vector<double> whiteTerms_;
     std::vector<double> terms_;

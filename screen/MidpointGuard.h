@@ -6,13 +6,16 @@
 namespace veltrix {
 
 // The fast density sum adds a term rounded to double to the float sum in
-// double and rounds that to float; the defined sum rounds the exact long
-// double sum to float. Both give the same float unless the double sum Y lies
+// double and rounds that to float; the defined sum rounds the sum of the
+// float and the exact term (64 significant bits, Extended64.h) to 64 bits
+// and then to float. Both give the same float unless the double sum Y lies
 // close to a midpoint between two neighbouring floats, which is where the low
 // 29 bits of Y's significand read 2^28 (below 2^-126 floats would be
 // subnormal, but no density term is that small).
 //
-// |Y - X| <= u/2 (double sum) + u/2 (term to double, t <= Y) + 2^-10 u (sum to long double) < 2u, u = ulp(Y), so 8 ulps is safe.
+// |Y - X| <= u/2 (double sum) + u/2 (term to double, t <= Y) + 2^-10 u (sum
+// to 64 bits) < 2u, u = ulp(Y), X the sum rounded to 64 bits, so 8 ulps is
+// safe.
 inline constexpr std::uint64_t kMidpointMargin = 8;
 
 // A sum that is exact (an exact term added without rounding) needs no check

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <vector>
 
 using veltrix::Image;
 
@@ -73,4 +77,66 @@ TEST(PictureStatistics, EmptyPictureIsTheInvalidOperation)
     } catch (const veltrix::InvalidOperation& error) {
         EXPECT_STREQ(error.what(), "Invalid floating point operation");
     }
+}
+
+// The statistics are defined as steps in extended precision; they are
+// computed in integers. Where long double is the x87 extended format, the
+// literal steps decide, on pictures up to the largest pixel count and on
+// sums at and next to every whole percent and every multiple of 255.
+TEST(PictureStatistics, IntegersEqualTheLiteralExtendedSteps)
+{
+    if (std::numeric_limits<long double>::digits != 64)
+        GTEST_SKIP() << "long double is not the x87 extended format here, so the literal steps are not the reference";
+    const long double reciprocal = 1.0L / 255.0L;
+    auto literalShare = [&](std::int64_t sum, std::int32_t pixels) {
+        long double share = 100.0L * static_cast<long double>(sum);
+        share = share / static_cast<long double>(pixels);
+        share = share * reciprocal;
+        const double stored = static_cast<double>(share);
+        return static_cast<int>(std::trunc(100.0L - static_cast<long double>(stored)));
+    };
+    auto literalWhite = [&](std::int64_t sum) {
+        return static_cast<std::int32_t>(std::trunc(static_cast<long double>(sum) * reciprocal));
+    };
+    std::mt19937_64 random(17);
+    const std::int32_t pixelCounts[] = {1, 2, 3, 7, 100, 255, 1000, 4096, 65536, 99991, (1 << 20) + 1,
+                                        (1 << 28) - 1, 1 << 28, std::numeric_limits<std::int32_t>::max()};
+    for (const std::int32_t pixels : pixelCounts) {
+        const std::int64_t largest = 255 * std::int64_t{pixels};
+        std::vector<std::int64_t> sums = {0, 1, largest - 1, largest};
+        for (std::int64_t percent = 0; percent <= 100; ++percent) {
+            const std::int64_t onIt = largest * percent / 100; // at or just below the whole percent
+            for (std::int64_t near : {onIt - 1, onIt, onIt + 1})
+                sums.push_back(near);
+        }
+        for (int i = 0; i < 200; ++i) {
+            const std::int64_t multiple = 255 * std::int64_t(random() % (std::uint64_t(pixels) + 1));
+            for (std::int64_t near : {multiple - 1, multiple, multiple + 1})
+                sums.push_back(near);
+            sums.push_back(std::int64_t(random() % std::uint64_t(largest + 1)));
+        }
+        for (const std::int64_t sum : sums) {
+            if (sum < 0 || sum > largest)
+                continue;
+            ASSERT_EQ(veltrix::blackSharePercent(double(sum), pixels), literalShare(sum, pixels))
+                << sum << " / " << pixels;
+            ASSERT_EQ(veltrix::whiteCountOf(double(sum)), literalWhite(sum)) << sum;
+        }
+    }
+}
+
+TEST(PictureStatistics, SumsOutsideTheirRangeAreRefused)
+{
+    struct Case {
+        double sum;
+        std::int32_t pixels;
+    };
+    const Case cases[] = {{-1.0, 4}, {0.5, 4}, {255.0 * 4 + 1, 4}, {std::numeric_limits<double>::quiet_NaN(), 4},
+                          {std::numeric_limits<double>::infinity(), 4}, {10.0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sum) + " over " + std::to_string(c.pixels));
+        EXPECT_THROW(veltrix::blackSharePercent(c.sum, c.pixels), std::invalid_argument);
+    }
+    EXPECT_THROW(veltrix::whiteCountOf(-255.0), std::invalid_argument);
+    EXPECT_THROW(veltrix::whiteCountOf(254.5), std::invalid_argument);
 }

@@ -2,6 +2,7 @@
 #include "DensityKernel.h"
 #include "Errors.h"
 #include "FrameFill.h"
+#include "LiteralOracle.h"
 #include "MidpointGuard.h"
 #include "ScreenTestSupport.h"
 
@@ -70,6 +71,8 @@ class DensityExactValues : public ::testing::TestWithParam<Implementation> {};
 
 TEST_P(DensityExactValues, MatchTheTable)
 {
+    if (GetParam().compute == veltrix::computeDensityLiteral)
+        VELTRIX_SKIP_WITHOUT_LITERAL_ORACLE();
     for (const ExactCase& c : exactCases()) {
         SCOPED_TRACE(std::string(c.name) + ", m=" + std::to_string(c.m));
         Image pattern = uniformPicture(c.width, c.height, c.background);

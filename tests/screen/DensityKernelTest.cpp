@@ -4,6 +4,7 @@
 #include "DensityField.h"
 #include "DensityKernel.h"
 #include "FrameFill.h"
+#include "LiteralOracle.h"
 #include "MidpointGuard.h"
 #include "ScreenTestSupport.h"
 
@@ -34,9 +35,13 @@ std::vector<std::pair<std::string, DensityKernelOptions>> kernelPaths()
     return paths;
 }
 
-} // namespace
+struct RandomFrame {
+    std::string name;
+    int width, height, m;
+    Image frame;
+};
 
-TEST(DensityKernel, MatchesTheLiteralDensityOnRandomFrames)
+std::vector<RandomFrame> randomFrames()
 {
     struct Case {
         int width, height, m;
@@ -47,26 +52,66 @@ TEST(DensityKernel, MatchesTheLiteralDensityOnRandomFrames)
         {4, 9, 2, 0.7, 0.0},  {3, 3, 1, 0.5, 0.3}, {17, 13, 8, 0.5, 0.0}, {17, 13, 8, 0.0, 1.0},
         {12, 12, 0, 0.3, 0.3}, {6, 20, 6, 1.0, 0.0},
     };
+    std::vector<RandomFrame> frames;
     unsigned seed = 100;
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " m=" + std::to_string(c.m)
-                                 + " gray share " + std::to_string(c.grayShare);
-        SCOPED_TRACE(name);
         const Image pattern = randomPicture(c.width, c.height, c.whiteShare, c.grayShare, seed++);
         Image frame(c.width + 2 * c.m, c.height + 2 * c.m);
         veltrix::fillFrame(pattern, frame, c.m);
-        Image expected(c.width, c.height, veltrix::PixelFormat::Bits32);
-        veltrix::computeDensityLiteral(frame, expected, c.m);
-        for (const auto& [pathName, options] : kernelPaths()) {
-            SCOPED_TRACE(pathName);
-            Image actual(c.width, c.height, veltrix::PixelFormat::Bits32);
-            veltrix::computeDensityFast(frame, actual, c.m, options);
-            for (int y = 0; y < c.height; ++y)
-                for (int x = 0; x < c.width; ++x) {
-                    SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
-                    ASSERT_EQ(bitsOf(actual.floatAt(x, y)), bitsOf(expected.floatAt(x, y)));
-                }
-        }
+        frames.push_back({std::to_string(c.width) + "x" + std::to_string(c.height) + " m=" + std::to_string(c.m)
+                              + " gray share " + std::to_string(c.grayShare),
+                          c.width, c.height, c.m, frame});
+    }
+    return frames;
+}
+
+void expectEveryPathGives(const RandomFrame& f, const Image& expected,
+                          const std::vector<std::pair<std::string, DensityKernelOptions>>& paths)
+{
+    for (const auto& [pathName, options] : paths) {
+        SCOPED_TRACE(pathName);
+        Image actual(f.width, f.height, veltrix::PixelFormat::Bits32);
+        veltrix::computeDensityFast(f.frame, actual, f.m, options);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
+                ASSERT_EQ(bitsOf(actual.floatAt(x, y)), bitsOf(expected.floatAt(x, y)));
+            }
+    }
+}
+
+DensityKernelOptions untabled()
+{
+    DensityKernelOptions options;
+    options.tableLimit = -1;
+    return options;
+}
+
+} // namespace
+
+TEST(DensityKernel, MatchesTheLiteralDensityOnRandomFrames)
+{
+    VELTRIX_SKIP_WITHOUT_LITERAL_ORACLE();
+    auto paths = kernelPaths();
+    paths.emplace_back("untabled: every step in integer extended arithmetic", untabled());
+    for (const RandomFrame& f : randomFrames()) {
+        SCOPED_TRACE(f.name);
+        Image expected(f.width, f.height, veltrix::PixelFormat::Bits32);
+        veltrix::computeDensityLiteral(f.frame, expected, f.m);
+        expectEveryPathGives(f, expected, paths);
+    }
+}
+
+// Where long double is not the reference, the sum with every step in the
+// integer extended arithmetic is: the tables and the midpoint guard must
+// reproduce it.
+TEST(DensityKernel, TablesMatchTheExactStepsOnRandomFrames)
+{
+    for (const RandomFrame& f : randomFrames()) {
+        SCOPED_TRACE(f.name);
+        Image expected(f.width, f.height, veltrix::PixelFormat::Bits32);
+        veltrix::computeDensityFast(f.frame, expected, f.m, untabled());
+        expectEveryPathGives(f, expected, kernelPaths());
     }
 }
 
@@ -134,8 +179,8 @@ TEST(MidpointGuard, FlagsSumsWithinTheMarginOfAMidpoint)
 TEST(MidpointGuard, CatchesADoubleRoundingThatChangesTheFloat)
 {
     const float sum = 1.0f;
-    const long double exactTerm = std::ldexp(1.0L, -24) + std::ldexp(1.0L, -60);
-    const double tableTerm = double(exactTerm);
+    const auto exactTerm = veltrix::Extended64::scaled((std::uint64_t{1} << 36) + 1, -60); // 2^-24 + 2^-60
+    const double tableTerm = exactTerm.toDouble();
     const float exact = veltrix::DensityTerms::exactStep(sum, exactTerm);
     const double fast = double(sum) + tableTerm;
     EXPECT_NE(bitsOf(float(fast)), bitsOf(exact));

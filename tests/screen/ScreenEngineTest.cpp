@@ -3,6 +3,7 @@
 #include "DensityField.h"
 #include "DensityKernel.h"
 #include "Errors.h"
+#include "LiteralOracle.h"
 #include "MidpointGuard.h"
 #include "ScreenEngine.h"
 #include "ScreenGenerator.h"
@@ -123,6 +124,7 @@ Outcome runCatching(Run run)
 
 TEST(ScreenEngine, MatchesTheLiteralRunBitForBit)
 {
+    VELTRIX_SKIP_WITHOUT_LITERAL_ORACLE();
     const Seed seeds[] = {
         {"7x5 m0", 7, 5, 0, 0.4, 0.0},
         {"7x5 m2", 7, 5, 2, 0.4, 0.0},

@@ -4,6 +4,7 @@
 // slow, shares only the small ones (the engine tests compare the two).
 
 #include "Errors.h"
+#include "LiteralOracle.h"
 #include "ScreenGenerator.h"
 #include "ScreenRecorder.h"
 #include "ScreenTestSupport.h"
@@ -27,7 +28,14 @@ struct GeneratorCase {
     Generator generate;
 };
 
-class EveryGenerator : public ::testing::TestWithParam<GeneratorCase> {};
+class EveryGenerator : public ::testing::TestWithParam<GeneratorCase> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().generate == veltrix::makeScreenLiteral)
+            VELTRIX_SKIP_WITHOUT_LITERAL_ORACLE();
+    }
+};
 
 // How many pixels hold each rank from 0 to the largest possible, N + 1.
 std::vector<int> rankUses(const Image& ranks)
