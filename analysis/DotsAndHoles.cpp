@@ -89,7 +89,7 @@ DotsAndHoles dotsAndHoles(const Pattern& pattern, Connectivity connectivity)
             continue;
         addRegion(white[p] ? result.whiteDots : result.blackHoles, sets.sizeOfRoot(std::uint32_t(p)));
     }
-    for (RegionSizes* sizes : {&result.whiteDots, &result.blackHoles})
+    for (RegionSizes* sizes : { &result.whiteDots, &result.blackHoles })
         sizes->meanSize = sizes->count > 0 ? sizes->meanSize / double(sizes->count) : 0.0;
     return result;
 }

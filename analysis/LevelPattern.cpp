@@ -11,9 +11,9 @@ Pattern patternAtLevel(const TurnOnOrder& order, int level)
     if (level < 0 || level > 255)
         throw std::invalid_argument("Gray level " + std::to_string(level) + " lies outside 0 .. 255");
     const std::int64_t count = order.pixelCount();
-    Pattern pattern{order.width, order.height, std::vector<std::uint8_t>(order.index.size())};
+    Pattern pattern { order.width, order.height, std::vector<std::uint8_t>(order.index.size()) };
     std::transform(order.index.begin(), order.index.end(), pattern.white.begin(),
-                   [&](std::uint32_t i) { return std::uint8_t(isWhiteAt(i, level, count)); });
+        [&](std::uint32_t i) { return std::uint8_t(isWhiteAt(i, level, count)); });
     return pattern;
 }
 
@@ -21,7 +21,7 @@ double whiteShare(const Pattern& pattern)
 {
     if (pattern.white.empty())
         return 0.0;
-    const auto white = std::count(pattern.white.begin(), pattern.white.end(), std::uint8_t{1});
+    const auto white = std::count(pattern.white.begin(), pattern.white.end(), std::uint8_t { 1 });
     return double(white) / double(pattern.white.size());
 }
 

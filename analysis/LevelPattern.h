@@ -15,8 +15,11 @@ struct Pattern {
     int height = 0;
     std::vector<std::uint8_t> white; // 1 white, 0 black, row-major
 
-    std::int64_t pixelCount() const { return std::int64_t{width} * height; }
-    bool isWhite(int x, int y) const { return white[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0; }
+    std::int64_t pixelCount() const { return std::int64_t { width } * height; }
+    bool isWhite(int x, int y) const
+    {
+        return white[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0;
+    }
 };
 
 // The pattern at input gray level / 255 (level 0 .. 255): the pixels of turn-on

@@ -23,7 +23,7 @@ constexpr int kLargestDirectFactor = 50;
 int largestPrimeFactor(int n)
 {
     int largest = 1;
-    for (int p = 2; std::int64_t{p} * p <= n; ++p)
+    for (int p = 2; std::int64_t { p } * p <= n; ++p)
         while (n % p == 0) {
             largest = p;
             n /= p;
@@ -55,8 +55,8 @@ LineFourierTransform::LineFourierTransform(int length)
     : length_(length)
 {
     if (length < 1)
-        throw std::invalid_argument("A Fourier transform needs at least one sample, not "
-                                    + std::to_string(length));
+        throw std::invalid_argument(
+            "A Fourier transform needs at least one sample, not " + std::to_string(length));
     if (largestPrimeFactor(length) <= kLargestDirectFactor) {
         direct_ = allocateTransform(length, false);
         return;
@@ -68,11 +68,11 @@ LineFourierTransform::LineFourierTransform(int length)
     paddedForward_ = allocateTransform(paddedLength_, false);
     paddedInverse_ = allocateTransform(paddedLength_, true);
     chirp_.resize(std::size_t(length));
-    const std::int64_t period = 2 * std::int64_t{length};
+    const std::int64_t period = 2 * std::int64_t { length };
     for (std::int64_t j = 0; j < length; ++j) {
         // j^2 modulo 2n keeps the angle small and exact before the sine.
         const double angle = -std::numbers::pi * double((j * j) % period) / double(length);
-        chirp_[std::size_t(j)] = {float(std::cos(angle)), float(std::sin(angle))};
+        chirp_[std::size_t(j)] = { float(std::cos(angle)), float(std::sin(angle)) };
     }
     std::vector<std::complex<float>> conjugateChirp(static_cast<std::size_t>(paddedLength_));
     for (int j = 0; j < length; ++j) {
@@ -101,9 +101,10 @@ void LineFourierTransform::transform(const std::complex<float>* in, int stride, 
         transformByChirp(in, stride, out);
 }
 
-void LineFourierTransform::transformByChirp(const std::complex<float>* in, int stride, std::complex<float>* out)
+void LineFourierTransform::transformByChirp(
+    const std::complex<float>* in, int stride, std::complex<float>* out)
 {
-    std::fill(work_.begin(), work_.end(), std::complex<float>{});
+    std::fill(work_.begin(), work_.end(), std::complex<float> {});
     for (int j = 0; j < length_; ++j)
         work_[std::size_t(j)] = in[std::ptrdiff_t(j) * stride] * chirp_[std::size_t(j)];
     kiss_fft(paddedForward_, asKiss(work_.data()), asKiss(workSpectrum_.data()));

@@ -36,7 +36,8 @@ private:
     kiss_fft_state* paddedForward_ = nullptr;
     kiss_fft_state* paddedInverse_ = nullptr;
     std::vector<std::complex<float>> chirp_; // exp(-i pi j^2 / n), j = 0 .. n - 1
-    std::vector<std::complex<float>> chirpSpectrum_; // transform of the conjugate chirp, wrapped, over the padded length
+    std::vector<std::complex<float>>
+        chirpSpectrum_; // transform of the conjugate chirp, wrapped, over the padded length
     std::vector<std::complex<float>> work_;
     std::vector<std::complex<float>> workSpectrum_;
 };

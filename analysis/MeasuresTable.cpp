@@ -53,15 +53,15 @@ void addRegionColumns(Row& row, const DotsAndHoles& regions)
 std::string measuresTable(const ScreenMeasures& measures, std::optional<double> dpi)
 {
     Row header;
-    header << std::string("level") << std::string("white_pixels") << std::string("white_share") << std::string("tone_error")
-           << std::string("peak_period_px") << std::string("peak_angle_deg") << std::string("peak_share")
-           << std::string("peak_fx") << std::string("peak_fy");
+    header << std::string("level") << std::string("white_pixels") << std::string("white_share")
+           << std::string("tone_error") << std::string("peak_period_px") << std::string("peak_angle_deg")
+           << std::string("peak_share") << std::string("peak_fx") << std::string("peak_fy");
     if (dpi)
         header << std::string("peak_lpi");
     header << std::string("mean_anisotropy_db");
-    for (const char* connected : {"4", "8"})
-        for (const char* column : {"white_dots_", "mean_white_dot_", "largest_white_dot_", "black_holes_",
-                                   "mean_black_hole_", "largest_black_hole_"})
+    for (const char* connected : { "4", "8" })
+        for (const char* column : { "white_dots_", "mean_white_dot_", "largest_white_dot_", "black_holes_",
+                 "mean_black_hole_", "largest_black_hole_" })
             header << std::string(column) + connected;
     std::string table = header.line();
 
@@ -69,7 +69,7 @@ std::string measuresTable(const ScreenMeasures& measures, std::optional<double> 
     for (const LevelMeasures& level : measures.levels) {
         const SpectralPeak& peak = level.peak;
         Row row;
-        row << std::int64_t{level.level} << level.whitePixels << level.whiteShare << level.toneError;
+        row << std::int64_t { level.level } << level.whitePixels << level.whiteShare << level.toneError;
         if (peak.found)
             row << peak.periodPx << peak.angleDeg << peak.share << peak.fx << peak.fy;
         else

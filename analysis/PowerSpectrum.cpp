@@ -27,7 +27,7 @@ PowerSpectrum powerSpectrum(const Pattern& pattern)
             line[std::size_t(x)] = float(white[x]);
         alongX.transform(line.data(), 1, rows.data() + std::size_t(y) * std::size_t(width));
     }
-    PowerSpectrum spectrum{width, height, std::vector<float>(count)};
+    PowerSpectrum spectrum { width, height, std::vector<float>(count) };
     LineFourierTransform alongY(height);
     const double scale = 1.0 / double(count);
     for (int u = 0; u < width; ++u) {

@@ -22,7 +22,8 @@ std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, doubl
         const double fy = signedFrequency(v, height);
         for (int u = 0; u < width; ++u) {
             const std::size_t p = std::size_t(v) * std::size_t(width) + std::size_t(u);
-            const std::size_t ring = std::size_t(std::lround(std::hypot(signedFrequency(u, width), fy) / step));
+            const std::size_t ring
+                = std::size_t(std::lround(std::hypot(signedFrequency(u, width), fy) / step));
             ringOf[p] = std::uint32_t(ring);
             sum[ring] += spectrum.power[p];
             ++frequencies[ring];

@@ -18,7 +18,7 @@ double ScreenMeasures::largestToneError() const
 std::vector<int> standardPictureLevels()
 {
     std::vector<int> levels;
-    for (const double share : {1.0 / 8, 1.0 / 4, 1.0 / 2, 3.0 / 4, 7.0 / 8})
+    for (const double share : { 1.0 / 8, 1.0 / 4, 1.0 / 2, 3.0 / 4, 7.0 / 8 })
         levels.push_back(int(std::lround(255.0 * share)));
     return levels;
 }
@@ -27,13 +27,13 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
 {
     checkTurnOnOrder(order);
     if (order.pixelCount() > kMaxMeasuredPixels)
-        throw std::invalid_argument("A screen of " + std::to_string(order.width) + " x " + std::to_string(order.height)
-                                    + " pixels is larger than the 1024 x 1024 pixels (1048576) measured here");
+        throw std::invalid_argument("A screen of " + std::to_string(order.width) + " x "
+            + std::to_string(order.height)
+            + " pixels is larger than the 1024 x 1024 pixels (1048576) measured here");
     for (const int level : pictureLevels)
         if (level < kFirstMeasuredLevel || level > kLastMeasuredLevel)
             throw std::invalid_argument("Picture level " + std::to_string(level) + " lies outside "
-                                        + std::to_string(kFirstMeasuredLevel) + " .. "
-                                        + std::to_string(kLastMeasuredLevel));
+                + std::to_string(kFirstMeasuredLevel) + " .. " + std::to_string(kLastMeasuredLevel));
 
     ScreenMeasures measures;
     measures.width = order.width;
@@ -44,7 +44,7 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
         const Pattern pattern = patternAtLevel(order, level);
         LevelMeasures measured;
         measured.level = level;
-        measured.whitePixels = std::count(pattern.white.begin(), pattern.white.end(), std::uint8_t{1});
+        measured.whitePixels = std::count(pattern.white.begin(), pattern.white.end(), std::uint8_t { 1 });
         measured.whiteShare = double(measured.whitePixels) / double(order.pixelCount());
         measured.toneError = measured.whiteShare - double(level) / 255.0;
         PowerSpectrum spectrum = powerSpectrum(pattern);

@@ -42,7 +42,7 @@ struct ScreenMeasures {
 constexpr int kFirstMeasuredLevel = 1;
 constexpr int kLastMeasuredLevel = 254;
 // Largest screen measured: 1024 x 1024 pixels take about half a minute.
-constexpr std::int64_t kMaxMeasuredPixels = std::int64_t{1} << 20;
+constexpr std::int64_t kMaxMeasuredPixels = std::int64_t { 1 } << 20;
 
 // The levels nearest 1/8, 1/4, 1/2, 3/4 and 7/8 of white: 32, 64, 128, 191, 223.
 std::vector<int> standardPictureLevels();

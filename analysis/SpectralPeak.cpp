@@ -26,18 +26,19 @@ Wave waveOf(int u, int v, int width, int height)
     const bool nyquistY = 2 * v == height;
     Wave best;
     bool any = false;
-    for (const double sx : {1.0, -1.0})
-        for (const double sy : {1.0, -1.0}) {
+    for (const double sx : { 1.0, -1.0 })
+        for (const double sy : { 1.0, -1.0 }) {
             if ((sx < 0.0 && !nyquistX) || (sy < 0.0 && !nyquistY))
                 continue;
-            for (const double sign : {1.0, -1.0}) {
+            for (const double sign : { 1.0, -1.0 }) {
                 const double ax = sign * sx * fx; // as viewed: x right
                 const double ay = -sign * sy * fy; // as viewed: y up
                 if (ay < 0.0 || (ay == 0.0 && ax <= 0.0))
                     continue;
-                const double angle = std::atan2(ay, ax) * 180.0 / std::numbers::pi + 0.0; // + 0.0: no negative zero
+                const double angle
+                    = std::atan2(ay, ax) * 180.0 / std::numbers::pi + 0.0; // + 0.0: no negative zero
                 if (!any || angle < best.angleDeg) {
-                    best = {ax + 0.0, -ay + 0.0, angle};
+                    best = { ax + 0.0, -ay + 0.0, angle };
                     any = true;
                 }
             }

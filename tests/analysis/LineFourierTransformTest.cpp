@@ -36,12 +36,12 @@ TEST(LineFourierTransform, AgreesWithTheDefinitionAtEveryLength)
     std::mt19937 random(7);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     const int stride = 3;
-    for (const int n : {1, 2, 3, 7, 16, 45, 53, 202, 255, 256, 1021}) {
+    for (const int n : { 1, 2, 3, 7, 16, 45, 53, 202, 255, 256, 1021 }) {
         SCOPED_TRACE("length " + std::to_string(n));
         std::vector<std::complex<float>> strided(static_cast<std::size_t>(n) * stride);
         std::vector<std::complex<float>> in(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j)
-            in[std::size_t(j)] = strided[std::size_t(j) * stride] = {sample(random), sample(random)};
+            in[std::size_t(j)] = strided[std::size_t(j) * stride] = { sample(random), sample(random) };
         std::vector<std::complex<float>> out(static_cast<std::size_t>(n));
         LineFourierTransform transform(n);
         transform.transform(strided.data(), stride, out.data());
@@ -50,7 +50,8 @@ TEST(LineFourierTransform, AgreesWithTheDefinitionAtEveryLength)
         // relative to the signal's norm, sqrt(n) here.
         const double tolerance = 1e-5 * std::sqrt(double(n)) * std::log2(2.0 * n);
         for (int k = 0; k < n; ++k)
-            ASSERT_LT(std::abs(std::complex<double>(out[std::size_t(k)]) - expected[std::size_t(k)]), tolerance)
+            ASSERT_LT(
+                std::abs(std::complex<double>(out[std::size_t(k)]) - expected[std::size_t(k)]), tolerance)
                 << "k " << k;
     }
 }

@@ -42,8 +42,8 @@ std::size_t columnOf(const std::vector<std::string>& header, const std::string& 
 // back exactly; at level 128 the stripes' period and angle.
 TEST(MeasuresTable, OneRowPerLevelWithTheNamedColumns)
 {
-    const ScreenMeasures measures = measureScreen(veltrix::testing::stripesOrder(16, 24, 6, true), {128});
-    for (const std::optional<double> dpi : {std::optional<double>{}, std::optional<double>{600.0}}) {
+    const ScreenMeasures measures = measureScreen(veltrix::testing::stripesOrder(16, 24, 6, true), { 128 });
+    for (const std::optional<double> dpi : { std::optional<double> {}, std::optional<double> { 600.0 } }) {
         const auto rows = cellsOf(measuresTable(measures, dpi));
         ASSERT_EQ(rows.size(), 255u);
         const std::vector<std::string>& header = rows.front();
@@ -69,7 +69,8 @@ TEST(MeasuresTable, OneRowPerLevelWithTheNamedColumns)
             EXPECT_EQ(std::stoll(row[dots]), measured.eightConnected.whiteDots.count);
             EXPECT_EQ(std::stoll(row[largest]), measured.eightConnected.whiteDots.largest);
             if (dpi) {
-                EXPECT_DOUBLE_EQ(std::stod(row[columnOf(header, "peak_lpi")]), 600.0 / measured.peak.periodPx);
+                EXPECT_DOUBLE_EQ(
+                    std::stod(row[columnOf(header, "peak_lpi")]), 600.0 / measured.peak.periodPx);
             }
         }
     }
@@ -77,7 +78,7 @@ TEST(MeasuresTable, OneRowPerLevelWithTheNamedColumns)
 
 TEST(MeasuresTable, LevelsWithoutAPeakSayNaN)
 {
-    const auto rows = cellsOf(measuresTable(measureScreen({2, 1, {1, 0}}, {}), 300.0));
+    const auto rows = cellsOf(measuresTable(measureScreen({ 2, 1, { 1, 0 } }, {}), 300.0));
     const std::size_t period = columnOf(rows.front(), "peak_period_px");
     EXPECT_EQ(rows[254][period], "NaN");
     EXPECT_EQ(rows[254][columnOf(rows.front(), "peak_lpi")], "NaN");

@@ -44,7 +44,7 @@ TurnOnOrder stripesOrder(int width, int height, int period, bool transposed)
 
 TurnOnOrder growingDotOrder(int width, int height)
 {
-    const std::int64_t reach = std::int64_t{width} * width + std::int64_t{height} * height;
+    const std::int64_t reach = std::int64_t { width } * width + std::int64_t { height } * height;
     return orderFromKey(width, height, [&](int x, int y) {
         const std::int64_t dx = x - width / 2;
         const std::int64_t dy = y - height / 2;
@@ -54,7 +54,7 @@ TurnOnOrder growingDotOrder(int width, int height)
 
 Pattern patternFrom(int width, int height, const std::function<bool(int, int)>& white)
 {
-    Pattern pattern{width, height, {}};
+    Pattern pattern { width, height, {} };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pattern.white.push_back(white(x, y) ? 1 : 0);

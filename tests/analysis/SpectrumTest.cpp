@@ -35,18 +35,18 @@ Pattern stripes(int width, int height, int period, int whiteRun, bool alongY)
 TEST(SpectralPeak, StripesCheckerboardAndAStraightWave)
 {
     const PeakCase cases[] = {
-        {"stripes along x, period 4", stripes(16, 12, 4, 2, false), 0.25, 0.0, 0.0},
-        {"stripes along x, period 3, one white in three", stripes(9, 5, 3, 1, false), 1.0 / 3, 0.0, 0.0},
-        {"stripes along y, period 8", stripes(10, 16, 8, 3, true), 0.0, -0.125, 90.0},
-        {"stripes along y, period 5, odd sizes", stripes(7, 15, 5, 2, true), 0.0, -0.2, 90.0},
+        { "stripes along x, period 4", stripes(16, 12, 4, 2, false), 0.25, 0.0, 0.0 },
+        { "stripes along x, period 3, one white in three", stripes(9, 5, 3, 1, false), 1.0 / 3, 0.0, 0.0 },
+        { "stripes along y, period 8", stripes(10, 16, 8, 3, true), 0.0, -0.125, 90.0 },
+        { "stripes along y, period 5, odd sizes", stripes(7, 15, 5, 2, true), 0.0, -0.2, 90.0 },
         // Pixels with x + y odd: the highest frequency in both directions.
-        {"checkerboard", patternFrom(8, 6, [](int x, int y) { return (x + y) % 2 == 1; }), 0.5, -0.5, 45.0},
+        { "checkerboard", patternFrom(8, 6, [](int x, int y) { return (x + y) % 2 == 1; }), 0.5, -0.5, 45.0 },
         // White where x + y mod 8 < 4: a wave running towards down-right,
         // that is up-left as viewed with y up, 135 degrees.
-        {"diagonal stripes", patternFrom(16, 16, [](int x, int y) { return (x + y) % 8 < 4; }), -0.125, -0.125,
-         135.0},
-        {"anti-diagonal stripes", patternFrom(16, 16, [](int x, int y) { return (x - y + 16) % 8 < 4; }), 0.125,
-         -0.125, 45.0},
+        { "diagonal stripes", patternFrom(16, 16, [](int x, int y) { return (x + y) % 8 < 4; }), -0.125,
+            -0.125, 135.0 },
+        { "anti-diagonal stripes", patternFrom(16, 16, [](int x, int y) { return (x - y + 16) % 8 < 4; }),
+            0.125, -0.125, 45.0 },
     };
     for (const PeakCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +67,7 @@ TEST(SpectralPeak, ShareOfThePower)
     // Square stripes of period 8: odd harmonics k with power in proportion
     // to 1 / sin^2(pi k / 8); the pair k = 1, 7 holds cos^2(pi / 8) of it.
     EXPECT_NEAR(strongestFrequency(powerSpectrum(stripes(16, 8, 8, 4, false))).share,
-                std::pow(std::cos(std::numbers::pi / 8), 2), 1e-6);
+        std::pow(std::cos(std::numbers::pi / 8), 2), 1e-6);
     // A pattern without power has no peak.
     EXPECT_FALSE(strongestFrequency(powerSpectrum(patternFrom(4, 4, [](int, int) { return true; }))).found);
 }
@@ -114,12 +114,12 @@ TEST(ScreenMeasures, StripesScreensPeakAtTheirPeriod)
         int width, height, period;
         bool transposed;
     };
-    for (const StripesCase c : {StripesCase{32, 32, 4, false}, StripesCase{48, 20, 8, false},
-                                StripesCase{30, 40, 5, true}}) {
+    for (const StripesCase c : { StripesCase { 32, 32, 4, false }, StripesCase { 48, 20, 8, false },
+             StripesCase { 30, 40, 5, true } }) {
         SCOPED_TRACE("period " + std::to_string(c.period) + (c.transposed ? " along y" : " along x"));
-        const ScreenMeasures measures
-            = measureScreen(veltrix::testing::stripesOrder(c.width, c.height, c.period, c.transposed), {128});
-        const std::int64_t pixels = std::int64_t{c.width} * c.height;
+        const ScreenMeasures measures = measureScreen(
+            veltrix::testing::stripesOrder(c.width, c.height, c.period, c.transposed), { 128 });
+        const std::int64_t pixels = std::int64_t { c.width } * c.height;
         const std::int64_t twoRows = 2 * (c.transposed ? c.height : c.width) / c.period;
         int checked = 0;
         for (const LevelMeasures& level : measures.levels) {
@@ -148,8 +148,8 @@ TEST(ScreenMeasures, StripesScreensPeakAtTheirPeriod)
 // powers of f and -f bias it slightly low), so 0.3 dB allows three.
 TEST(ScreenMeasures, WhiteNoiseHasFlatSpectrumAndNoAnisotropy)
 {
-    const ScreenMeasures measures = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), {128});
-    for (const int level : {32, 64, 128, 191, 223}) {
+    const ScreenMeasures measures = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), { 128 });
+    for (const int level : { 32, 64, 128, 191, 223 }) {
         SCOPED_TRACE("level " + std::to_string(level));
         const LevelMeasures& measured = measures.at(level);
         double anisotropySum = 0.0;
@@ -157,7 +157,8 @@ TEST(ScreenMeasures, WhiteNoiseHasFlatSpectrumAndNoAnisotropy)
         for (const RadialRing& ring : measured.rings) {
             if (ring.frequencies < 64)
                 continue;
-            EXPECT_NEAR(ring.power, 1.0, 5.0 * std::sqrt(2.0 / ring.frequencies)) << "ring " << ring.frequency;
+            EXPECT_NEAR(ring.power, 1.0, 5.0 * std::sqrt(2.0 / ring.frequencies))
+                << "ring " << ring.frequency;
             anisotropySum += std::pow(10.0, ring.anisotropyDb / 10.0);
             ++anisotropyRings;
         }

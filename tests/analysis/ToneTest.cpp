@@ -37,7 +37,7 @@ MadeScreen makeFromRandomSeed(int width, int height, std::uint32_t seed)
     state.WhiteCount = measurePicture(picture).whiteCount;
     prepareFrameAndPlanes(state);
     makeScreen(state);
-    return {*state.RankBitmap, *state.ScreenBitmap};
+    return { *state.RankBitmap, *state.ScreenBitmap };
 }
 
 } // namespace
@@ -51,16 +51,17 @@ TEST(ScreenMeasures, ToneIsExactForScreensVeltrixMakes)
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{16, 16}, Size{23, 9}}) {
+    for (const Size size : { Size { 16, 16 }, Size { 23, 9 } }) {
         const MadeScreen made = makeFromRandomSeed(size.width, size.height, 99u + unsigned(size.width));
-        const std::int64_t n = std::int64_t{size.width} * size.height;
-        for (const TurnOnOrder& order : {turnOnOrderFromRanks(made.ranks), turnOnOrderFromLevels(made.screen)}) {
+        const std::int64_t n = std::int64_t { size.width } * size.height;
+        for (const TurnOnOrder& order :
+            { turnOnOrderFromRanks(made.ranks), turnOnOrderFromLevels(made.screen) }) {
             const ScreenMeasures measures = measureScreen(order, standardPictureLevels());
             ASSERT_EQ(measures.levels.size(), 254u);
             for (const LevelMeasures& level : measures.levels) {
                 SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + " level "
-                             + std::to_string(level.level));
-                const std::int64_t expected = (std::int64_t{level.level} * n + 254) / 255;
+                    + std::to_string(level.level));
+                const std::int64_t expected = (std::int64_t { level.level } * n + 254) / 255;
                 EXPECT_EQ(level.whitePixels, expected);
                 EXPECT_DOUBLE_EQ(level.whiteShare, double(expected) / double(n));
                 EXPECT_LT(std::abs(level.toneError), 1.0 / double(n));
@@ -73,11 +74,11 @@ TEST(ScreenMeasures, ToneIsExactForScreensVeltrixMakes)
 
 TEST(ScreenMeasures, RefusesBadOrdersSizesAndLevels)
 {
-    const TurnOnOrder good{2, 2, {0, 1, 2, 3}};
-    EXPECT_THROW(measureScreen({2, 2, {0, 1, 1, 3}}, {}), std::invalid_argument);
-    EXPECT_THROW(measureScreen(good, {0}), std::invalid_argument);
-    EXPECT_THROW(measureScreen(good, {255}), std::invalid_argument);
-    TurnOnOrder large{1025, 1024, std::vector<std::uint32_t>(1025 * 1024)};
+    const TurnOnOrder good { 2, 2, { 0, 1, 2, 3 } };
+    EXPECT_THROW(measureScreen({ 2, 2, { 0, 1, 1, 3 } }, {}), std::invalid_argument);
+    EXPECT_THROW(measureScreen(good, { 0 }), std::invalid_argument);
+    EXPECT_THROW(measureScreen(good, { 255 }), std::invalid_argument);
+    TurnOnOrder large { 1025, 1024, std::vector<std::uint32_t>(1025 * 1024) };
     for (std::size_t i = 0; i < large.index.size(); ++i)
         large.index[i] = std::uint32_t(i);
     EXPECT_THROW(measureScreen(large, {}), std::invalid_argument);
@@ -87,7 +88,7 @@ TEST(ScreenMeasures, RefusesBadOrdersSizesAndLevels)
 // white: those have no peak and no RAPS, and say so rather than fail.
 TEST(ScreenMeasures, LevelsWithoutPowerHaveNoPeak)
 {
-    const ScreenMeasures measures = measureScreen({2, 1, {1, 0}}, {1});
+    const ScreenMeasures measures = measureScreen({ 2, 1, { 1, 0 } }, { 1 });
     EXPECT_EQ(measures.at(1).whitePixels, 1);
     EXPECT_TRUE(measures.at(1).peak.found);
     EXPECT_EQ(measures.at(254).whitePixels, 2);
