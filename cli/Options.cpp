@@ -5,7 +5,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace veltrix::cli {
@@ -35,12 +38,85 @@ std::string describeExtra(const std::string& argument)
     return "unexpected argument '" + argument + "'";
 }
 
+// --dpi takes a positive decimal number such as 600 or 2540.
+double parseDpi(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (first == last || error != std::errc() || end != last || !(value > 0.0) || !std::isfinite(value))
+        throw UsageError(
+            "invalid --dpi '" + text + "': give the printer's resolution, a number above 0 such as 600");
+    return value;
+}
+
+// veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]
+Options parseReportOptions(int argc, const char* const* argv)
+{
+    Options options;
+    options.mode = Options::Mode::Report;
+    std::vector<std::string> tsvPaths;
+    std::vector<std::string> dpiTexts;
+    std::vector<std::string> positionals;
+    bool help = false;
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("-h,--help", help);
+    CLI::Option* tsvOption = app.add_option("--tsv", tsvPaths)->type_name("FILE");
+    CLI::Option* dpiOption = app.add_option("--dpi", dpiTexts)->type_name("N");
+    for (CLI::Option* single : { tsvOption, dpiOption })
+        single->allow_extra_args(false);
+    app.add_option("SCREEN REPORT", positionals);
+    try {
+        app.parse(argc - 1, const_cast<char**>(argv + 1)); // after the word "report"
+    } catch (const CLI::ArgumentMismatch& error) {
+        const std::string message = error.what();
+        const std::size_t colon = message.find(':');
+        if (colon != std::string::npos && message.ends_with(" missing"))
+            throw UsageError("option " + message.substr(0, colon) + " needs a value");
+        throw UsageError(message);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+    if (help) {
+        options.mode = Options::Mode::Help;
+        return options;
+    }
+    if (!app.remaining().empty())
+        throw UsageError(describeExtra(app.remaining().front()));
+    for (CLI::Option* single : { tsvOption, dpiOption })
+        if (single->count() > 1)
+            throw UsageError("option " + single->get_name() + " given more than once");
+    if (positionals.empty())
+        throw UsageError("report: missing SCREEN");
+    if (positionals.size() < 2)
+        throw UsageError("report: missing REPORT (a .pdf or .png file)");
+    if (positionals.size() > 2)
+        throw UsageError(describeExtra(positionals[2]));
+    options.screenPath = positionals[0];
+    options.reportPath = positionals[1];
+    std::string ending
+        = options.reportPath.size() >= 4 ? options.reportPath.substr(options.reportPath.size() - 4) : "";
+    for (char& c : ending)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ending != ".pdf" && ending != ".png")
+        throw UsageError("report: REPORT must end in .pdf or .png, not '" + options.reportPath + "'");
+    if (!tsvPaths.empty())
+        options.tsvPath = tsvPaths.front();
+    if (!dpiTexts.empty())
+        options.dpi = parseDpi(dpiTexts.front());
+    return options;
+}
+
 } // namespace
 
 const char* usageLine()
 {
     return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
            "       veltrix-screen --info [-m N] SEED.bmp\n"
+           "       veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n"
            "       veltrix-screen --help | --version\n";
 }
 
@@ -48,6 +124,7 @@ const char* helpText()
 {
     return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
            "       veltrix-screen --info [-m N] SEED.bmp\n"
+           "       veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n"
            "       veltrix-screen --help | --version\n"
            "\n"
            "Makes a halftone screen from the black-and-white seed bitmap SEED.bmp and\n"
@@ -66,11 +143,22 @@ const char* helpText()
            "An output named - goes to the standard output (the rank line then goes to\n"
            "stderr); devices and pipes are written straight, links are saved through.\n"
            "\n"
+           "report: measures the screen SCREEN (a screen bitmap OUT.bmp as saved above)\n"
+           "at every gray level 1 to 254 and writes a one-sheet report, REPORT.pdf or\n"
+           "REPORT.png: patterns, power spectra, a halftoned ramp and charts of tone,\n"
+           "spectral peak, radially averaged spectrum, anisotropy, dots and holes.\n"
+           "At gray level k of 255 the first ceil(k N / 255) of the N pixels in turn-on\n"
+           "order are white; the brightest pixels of the screen turn on first.\n"
+           "  --tsv FILE    also write the measures of every level as tab-separated text\n"
+           "  --dpi N       the printer's resolution: the peak also in lines per inch\n"
+           "\n"
            "Exit status: 0 done, 1 error, 2 bad command line.\n";
 }
 
 Options parseOptions(int argc, const char* const* argv)
 {
+    if (argc >= 2 && std::string_view(argv[1]) == "report")
+        return parseReportOptions(argc, argv);
     Options options;
     bool info = false;
     bool help = false;

@@ -8,7 +8,7 @@ namespace veltrix::cli {
 
 // What one invocation of veltrix-screen asks for.
 struct Options {
-    enum class Mode { Screen, Info, Help, Version };
+    enum class Mode { Screen, Info, Help, Version, Report };
 
     Mode mode = Mode::Screen;
     std::int32_t matrixSize = 8;
@@ -18,6 +18,12 @@ struct Options {
     std::optional<std::string> ranksPath;
     std::optional<std::string> pngPath;
     bool quiet = false;
+
+    // Report only: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]
+    std::string screenPath;
+    std::string reportPath;
+    std::optional<std::string> tsvPath;
+    std::optional<double> dpi;
 };
 
 // Reads the command line. Throws UsageError when it does not follow the

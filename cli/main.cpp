@@ -3,6 +3,7 @@
 #include "CliErrors.h"
 #include "Commands.h"
 #include "Options.h"
+#include "ReportCommand.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
             break;
         case Options::Mode::Info:
             veltrix::cli::runInfo(options, std::cout);
+            break;
+        case Options::Mode::Report:
+            veltrix::cli::runReport(options);
             break;
         case Options::Mode::Screen: {
             const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;

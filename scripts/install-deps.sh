@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcli11-dev
-  libkissfft-dev
+  libkissfft-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev
   imagemagick graphicsmagick
 )

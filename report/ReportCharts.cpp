@@ -1,0 +1,314 @@
+#include "ReportCharts.h"
+
+#include <QFont>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPen>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace veltrix {
+
+namespace {
+
+const QColor kInk(40, 40, 40);
+const QColor kGrid(225, 225, 225);
+const QColor kWhiteSeries(31, 119, 180); // blue
+const QColor kBlackSeries(214, 39, 40); // red
+const QColor kGuide(150, 150, 150);
+
+QFont chartFont(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+std::unique_ptr<QChart> newChart(const QString& title)
+{
+    auto chart = std::make_unique<QChart>();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTitle(title);
+    chart->setTitleFont(chartFont(9.0, true));
+    chart->setTitleBrush(kInk);
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundPen(QPen(QColor(205, 205, 205), 1.0));
+    chart->setMargins(QMargins(4, 2, 4, 2));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(chartFont(7.0));
+    chart->legend()->setLabelColor(kInk);
+    return chart;
+}
+
+template <typename Axis> Axis* addAxis(QChart& chart, Qt::Alignment side, const QString& title)
+{
+    auto* axis = new Axis;
+    axis->setTitleText(title);
+    axis->setTitleFont(chartFont(7.5));
+    axis->setLabelsFont(chartFont(7.0));
+    axis->setLabelsColor(kInk);
+    axis->setTitleBrush(kInk);
+    axis->setGridLineColor(kGrid);
+    axis->setLinePenColor(QColor(160, 160, 160));
+    chart.addAxis(axis, side);
+    return axis;
+}
+
+QValueAxis* levelAxis(QChart& chart)
+{
+    auto* axis
+        = addAxis<QValueAxis>(chart, Qt::AlignBottom, QStringLiteral("gray level (0 black, 255 white)"));
+    axis->setRange(0, 255);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(32);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
+QValueAxis* frequencyAxis(QChart& chart)
+{
+    auto* axis
+        = addAxis<QValueAxis>(chart, Qt::AlignBottom, QStringLiteral("radial frequency (cycles per pixel)"));
+    axis->setRange(0.0, 0.71);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(0.1);
+    axis->setLabelFormat(QStringLiteral("%.1f"));
+    return axis;
+}
+
+template <typename Series>
+Series* addSeries(QChart& chart, const QString& name, const QColor& colour, QAbstractAxis* x,
+    QAbstractAxis* y, Qt::PenStyle style = Qt::SolidLine, double width = 1.4)
+{
+    auto* series = new Series;
+    series->setName(name);
+    chart.addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    if constexpr (std::is_same_v<Series, QScatterSeries>) {
+        series->setMarkerSize(3.5);
+        series->setColor(colour);
+        series->setBorderColor(colour);
+    } else {
+        QPen pen(colour, width);
+        pen.setStyle(style);
+        pen.setCapStyle(Qt::FlatCap);
+        series->setPen(pen);
+    }
+    return series;
+}
+
+// A curve of value(level) over the measured levels, leaving out levels
+// without a finite value (or, for a logarithmic axis, a positive one).
+QList<QPointF> levelCurve(const ScreenMeasures& measures,
+    const std::function<double(const LevelMeasures&)>& value, bool positiveOnly = false)
+{
+    QList<QPointF> points;
+    for (const LevelMeasures& level : measures.levels) {
+        const double y = value(level);
+        if (std::isfinite(y) && (!positiveOnly || y > 0.0))
+            points.append(QPointF(level.level, y));
+    }
+    return points;
+}
+
+double largestY(const QList<QPointF>& points, double atLeast)
+{
+    double largest = atLeast;
+    for (const QPointF& point : points)
+        largest = std::max(largest, point.y());
+    return largest;
+}
+
+double smallestY(const QList<QPointF>& points, double atMost)
+{
+    double smallest = atMost;
+    for (const QPointF& point : points)
+        smallest = std::min(smallest, point.y());
+    return smallest;
+}
+
+// Log axis from a power of ten at or below low to one at or above high.
+void setDecadeRange(QLogValueAxis* axis, double low, double high)
+{
+    const double bottom = std::pow(10.0, std::floor(std::log10(low)));
+    const double top = std::pow(10.0, std::ceil(std::log10(std::max(high, bottom * 10.0))));
+    axis->setRange(bottom, top);
+    axis->setMinorTickCount(8);
+    axis->setMinorGridLineColor(QColor(242, 242, 242));
+}
+
+} // namespace
+
+QColor pictureLevelColour(std::size_t i)
+{
+    static const std::array<QColor, 5> colours { QColor(68, 1, 84), QColor(49, 104, 142),
+        QColor(33, 145, 140), QColor(94, 180, 60), QColor(230, 160, 0) };
+    return colours[i % colours.size()];
+}
+
+std::unique_ptr<QChart> toneChart(const ScreenMeasures& measures)
+{
+    // The tone rule makes every screen linear to within a pixel; the title
+    // gives the largest deviation.
+    const double pixels = double(measures.width) * double(measures.height);
+    const double largest = measures.largestToneError();
+    auto chart = newChart(QStringLiteral("Tone: largest error %1 pixels").arg(largest * pixels, 0, 'f', 3));
+    QValueAxis* x = levelAxis(*chart);
+    auto* share = addAxis<QValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("white share (%)"));
+    share->setRange(0, 100);
+    share->setTickType(QValueAxis::TicksDynamic);
+    share->setTickAnchor(0);
+    share->setTickInterval(25);
+    share->setLabelFormat(QStringLiteral("%d"));
+    auto* ideal
+        = addSeries<QLineSeries>(*chart, QStringLiteral("level / 255"), kGuide, x, share, Qt::DashLine, 1.0);
+    ideal->append({ QPointF(0, 0), QPointF(255, 100) });
+    addSeries<QLineSeries>(*chart, QStringLiteral("white share"), kWhiteSeries, x, share)
+        ->append(levelCurve(measures, [](const LevelMeasures& l) { return 100.0 * l.whiteShare; }));
+    return chart;
+}
+
+std::unique_ptr<QChart> peakChart(const ScreenMeasures& measures, std::optional<double> dpi)
+{
+    auto chart = newChart(QStringLiteral("Strongest frequency: period and angle"));
+    QValueAxis* x = levelAxis(*chart);
+    const QList<QPointF> periods
+        = levelCurve(measures, [](const LevelMeasures& l) { return l.peak.found ? l.peak.periodPx : NAN; });
+    auto* period = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft,
+        dpi ? QStringLiteral("period (pixels; lpi = %1 dpi / period)").arg(*dpi)
+            : QStringLiteral("period (pixels)"));
+    period->setLabelFormat(QStringLiteral("%g"));
+    setDecadeRange(period, 1.0, largestY(periods, 10.0));
+    auto* angle = addAxis<QValueAxis>(*chart, Qt::AlignRight, QStringLiteral("angle (degrees)"));
+    angle->setRange(0, 180);
+    angle->setTickType(QValueAxis::TicksDynamic);
+    angle->setTickAnchor(0);
+    angle->setTickInterval(45);
+    angle->setLabelFormat(QStringLiteral("%d"));
+    angle->setGridLineVisible(false);
+    addSeries<QScatterSeries>(*chart, QStringLiteral("period"), kWhiteSeries, x, period)->append(periods);
+    addSeries<QScatterSeries>(*chart, QStringLiteral("angle"), QColor(255, 127, 14), x, angle)
+        ->append(levelCurve(
+            measures, [](const LevelMeasures& l) { return l.peak.found ? l.peak.angleDeg : NAN; }));
+    return chart;
+}
+
+std::unique_ptr<QChart> radialPowerChart(const ScreenMeasures& measures)
+{
+    auto chart = newChart(QStringLiteral("Radially averaged power spectrum (RAPS)"));
+    QValueAxis* x = frequencyAxis(*chart);
+    auto* y
+        = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("power / g(1 − g); white noise = 1"));
+    y->setLabelFormat(QStringLiteral("%g"));
+    double largest = 10.0;
+    // Below the axis floor a ring is drawn at the floor.
+    constexpr double floor = 0.01;
+    for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
+        const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
+        QList<QPointF> points;
+        for (const RadialRing& ring : level.rings)
+            if (std::isfinite(ring.power))
+                points.append(QPointF(ring.frequency, std::max(ring.power, floor)));
+        largest = largestY(points, largest);
+        addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y)
+            ->append(points);
+    }
+    setDecadeRange(y, floor, largest);
+    auto* noise
+        = addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y, Qt::DashLine, 1.0);
+    noise->append({ QPointF(0.0, 1.0), QPointF(0.71, 1.0) });
+    return chart;
+}
+
+std::unique_ptr<QChart> anisotropyChart(const ScreenMeasures& measures)
+{
+    auto chart = newChart(QStringLiteral("Anisotropy (white noise = 0 dB)"));
+    QValueAxis* x = frequencyAxis(*chart);
+    auto* y
+        = addAxis<QValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("variance / mean\u00b2 in a ring (dB)"));
+    double low = -10.0;
+    double high = 10.0;
+    for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
+        const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
+        QList<QPointF> points;
+        for (const RadialRing& ring : level.rings)
+            if (std::isfinite(ring.anisotropyDb))
+                points.append(QPointF(ring.frequency, ring.anisotropyDb));
+        low = smallestY(points, low);
+        high = largestY(points, high);
+        addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y)
+            ->append(points);
+    }
+    y->setRange(std::floor(low / 10.0) * 10.0, std::ceil(high / 10.0) * 10.0);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(10);
+    y->setLabelFormat(QStringLiteral("%d"));
+    auto* noise
+        = addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y, Qt::DashLine, 1.0);
+    noise->append({ QPointF(0.0, 0.0), QPointF(0.71, 0.0) });
+    return chart;
+}
+
+std::unique_ptr<QChart> dotCountChart(const ScreenMeasures& measures)
+{
+    auto chart = newChart(QStringLiteral("Dots and holes: how many"));
+    QValueAxis* x = levelAxis(*chart);
+    auto* y = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("number of regions"));
+    y->setLabelFormat(QStringLiteral("%g"));
+    const auto count = [&](const QString& name, const QColor& colour, Qt::PenStyle style,
+                           const std::function<double(const LevelMeasures&)>& value) {
+        const QList<QPointF> points = levelCurve(measures, value, true);
+        addSeries<QLineSeries>(*chart, name, colour, x, y, style)->append(points);
+        return largestY(points, 1.0);
+    };
+    double largest = 10.0;
+    largest = std::max(largest,
+        count(QStringLiteral("dots, 8"), kWhiteSeries, Qt::SolidLine,
+            [](const LevelMeasures& l) { return double(l.eightConnected.whiteDots.count); }));
+    largest = std::max(largest,
+        count(QStringLiteral("dots, 4"), kWhiteSeries, Qt::DashLine,
+            [](const LevelMeasures& l) { return double(l.fourConnected.whiteDots.count); }));
+    largest = std::max(largest,
+        count(QStringLiteral("holes, 8"), kBlackSeries, Qt::SolidLine,
+            [](const LevelMeasures& l) { return double(l.eightConnected.blackHoles.count); }));
+    largest = std::max(largest,
+        count(QStringLiteral("holes, 4"), kBlackSeries, Qt::DashLine,
+            [](const LevelMeasures& l) { return double(l.fourConnected.blackHoles.count); }));
+    setDecadeRange(y, 1.0, largest);
+    return chart;
+}
+
+std::unique_ptr<QChart> dotSizeChart(const ScreenMeasures& measures)
+{
+    auto chart = newChart(QStringLiteral("Dots and holes: how big (8-connected)"));
+    QValueAxis* x = levelAxis(*chart);
+    auto* y = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("pixels"));
+    y->setLabelFormat(QStringLiteral("%g"));
+    const auto size = [&](const QString& name, const QColor& colour, Qt::PenStyle style,
+                          const std::function<double(const LevelMeasures&)>& value) {
+        addSeries<QLineSeries>(*chart, name, colour, x, y, style)->append(levelCurve(measures, value, true));
+    };
+    size(QStringLiteral("largest dot"), kWhiteSeries, Qt::SolidLine,
+        [](const LevelMeasures& l) { return double(l.eightConnected.whiteDots.largest); });
+    size(QStringLiteral("mean dot"), kWhiteSeries, Qt::DashLine,
+        [](const LevelMeasures& l) { return l.eightConnected.whiteDots.meanSize; });
+    size(QStringLiteral("largest hole"), kBlackSeries, Qt::SolidLine,
+        [](const LevelMeasures& l) { return double(l.eightConnected.blackHoles.largest); });
+    size(QStringLiteral("mean hole"), kBlackSeries, Qt::DashLine,
+        [](const LevelMeasures& l) { return l.eightConnected.blackHoles.meanSize; });
+    setDecadeRange(y, 1.0, double(measures.width) * double(measures.height));
+    return chart;
+}
+
+} // namespace veltrix

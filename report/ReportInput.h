@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ScreenMeasures.h"
+#include "TurnOnOrder.h"
+
+#include <optional>
+#include <string>
+
+namespace veltrix {
+
+// What a report shows: a screen's order and its measures, and how to name
+// them. Plain C++, so that callers need no Qt.
+struct ReportInput {
+    std::string screenName; // shown in the title, usually the file name
+    std::string orderSource; // how the order was read, e.g. "the levels of a saved screen bitmap"
+    const TurnOnOrder* order = nullptr;
+    const ScreenMeasures* measures = nullptr;
+    std::optional<double> dpi; // printer resolution, for lines per inch
+};
+
+} // namespace veltrix

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ReportInput.h"
+
+#include <QChart>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+#include <vector>
+
+class QPainter;
+
+namespace veltrix {
+
+// The report's one sheet, A3 landscape, in units of 1/96 inch. Left: the
+// patterns at the picture levels as 2 x 2 tiles, their power spectra, a
+// halftoned gray ramp, a table of figures and a short guide to reading them;
+// right: six charts (tone, strongest frequency, RAPS, anisotropy, dot
+// counts, dot sizes). Needs a QApplication (ReportApplication) while it lives.
+class ReportSheet {
+public:
+    // devicePixelsPerUnit: the resolution pictures are prepared for (2 for a
+    // PNG at 192 pixels per inch). Pictures smaller than their panel are
+    // enlarged by a whole factor, so each screen pixel is a sharp square.
+    ReportSheet(const ReportInput& input, double devicePixelsPerUnit);
+    ~ReportSheet();
+
+    static QSizeF size();
+    void paint(QPainter& painter);
+
+    // Where the pictures are drawn, in sheet units: pattern i (2 x 2 tiles)
+    // and spectrum i fill these exactly; the ramp too.
+    QRectF patternRect(std::size_t i) const;
+    QRectF spectrumRect(std::size_t i) const;
+    QRectF rampRect() const;
+    QRectF chartRect(std::size_t i) const;
+    std::size_t chartCount() const { return charts_.size(); }
+    const QChart& chart(std::size_t i) const { return *charts_[i]; }
+
+private:
+    void paintHeader(QPainter& painter) const;
+    void paintPictures(QPainter& painter) const;
+    void paintRamp(QPainter& painter) const;
+    void paintTable(QPainter& painter) const;
+    void paintGuide(QPainter& painter) const;
+    QRectF fittedPictureRect(const QRectF& panel, QSize picture) const;
+
+    ReportInput input_;
+    double devicePixelsPerUnit_;
+    std::vector<QImage> patterns_;
+    std::vector<QImage> spectra_;
+    QImage ramp_;
+    QGraphicsScene scene_;
+    std::vector<QChart*> charts_; // owned by scene_
+};
+
+} // namespace veltrix

@@ -1,0 +1,176 @@
+#include "ReportSheet.h"
+#include "ReportApplication.h"
+#include "ReportPictures.h"
+#include "ReportWriter.h"
+
+#include "Orders.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+using namespace veltrix;
+
+namespace {
+
+// A small screen whose patterns are known: vertical stripes of period 4.
+struct StripesReport {
+    TurnOnOrder order = veltrix::testing::stripesOrder(16, 12, 4, false);
+    ScreenMeasures measures = measureScreen(order, standardPictureLevels());
+    ReportInput input { "stripes.bmp", "a test order", &order, &measures, 600.0 };
+};
+
+QImage decoded(const std::vector<std::uint8_t>& bytes)
+{
+    QImage image;
+    image.loadFromData(bytes.data(), int(bytes.size()));
+    return image;
+}
+
+// Checks every screen pixel of each pattern's 2 x 2 tiles at the centre of
+// its square in a picture of the sheet drawn at scale pixels per unit.
+void expectPatternsDrawn(
+    const StripesReport& report, const ReportSheet& sheet, const QImage& picture, double scale)
+{
+    for (std::size_t i = 0; i < report.measures.pictureLevels.size(); ++i) {
+        const Pattern pattern = patternAtLevel(report.order, report.measures.pictureLevels[i]);
+        const QRectF rect = sheet.patternRect(i);
+        const double cell = rect.width() / (2 * pattern.width);
+        for (int y = 0; y < 2 * pattern.height; ++y)
+            for (int x = 0; x < 2 * pattern.width; ++x) {
+                const QPointF centre = (rect.topLeft() + QPointF((x + 0.5) * cell, (y + 0.5) * cell)) * scale;
+                const int gray = qGray(picture.pixel(centre.toPoint()));
+                const bool white = pattern.isWhite(x % pattern.width, y % pattern.height);
+                ASSERT_EQ(gray > 127, white)
+                    << "picture " << i << " pixel " << x << "," << y << " gray " << gray;
+            }
+    }
+}
+
+std::string runForOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot run " + command);
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = ::pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(command + " failed");
+    return output;
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / "veltrix-report-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+TEST(ReportSheet, PngSheetHoldsEveryPanel)
+{
+    const StripesReport report;
+    const QImage png = decoded(renderReport(report.input, ReportFormat::Png));
+    ASSERT_FALSE(png.isNull());
+    ReportApplication application;
+    ReportSheet sheet(report.input, 2.0);
+    EXPECT_EQ(png.width(), int(std::ceil(ReportSheet::size().width() * 2)));
+    EXPECT_EQ(png.height(), int(std::ceil(ReportSheet::size().height() * 2)));
+    EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 192.0, 0.5);
+
+    expectPatternsDrawn(report, sheet, png, 2.0);
+
+    // Each spectrum as its picture: zero frequency dark at the centre.
+    for (std::size_t i = 0; i < report.measures.pictureLevels.size(); ++i) {
+        const QRectF rect = sheet.spectrumRect(i);
+        const double cell = rect.width() / 16;
+        const QPointF centre = (rect.topLeft() + QPointF(8.5 * cell, 6.5 * cell)) * 2.0;
+        EXPECT_EQ(QColor(png.pixel(centre.toPoint())), spectrumColour(0.0)) << "spectrum " << i;
+    }
+
+    // The ramp: black at level 0, white at 255.
+    const QRect ramp
+        = QRectF(sheet.rampRect().topLeft() * 2.0, sheet.rampRect().size() * 2.0).toAlignedRect();
+    for (int y = ramp.top() + 1; y < ramp.bottom(); ++y) {
+        ASSERT_EQ(qGray(png.pixel(ramp.left() + 1, y)), 0) << "row " << y;
+        ASSERT_EQ(qGray(png.pixel(ramp.right() - 1, y)), 255) << "row " << y;
+    }
+
+    // Six charts, each with its title and curves, and each drawn.
+    ASSERT_EQ(sheet.chartCount(), 6u);
+    const char* titles[] = { "Tone", "Strongest frequency", "Radially averaged power spectrum", "Anisotropy",
+        "how many", "how big" };
+    for (std::size_t i = 0; i < sheet.chartCount(); ++i) {
+        SCOPED_TRACE(titles[i]);
+        EXPECT_TRUE(sheet.chart(i).title().contains(QString::fromLatin1(titles[i])));
+        EXPECT_GE(sheet.chart(i).series().size(), 2);
+        const QRect area
+            = QRectF(sheet.chartRect(i).topLeft() * 2.0, sheet.chartRect(i).size() * 2.0).toAlignedRect();
+        int inked = 0;
+        for (int y = area.top(); y < area.bottom(); y += 3)
+            for (int x = area.left(); x < area.right(); x += 3)
+                inked += qGray(png.pixel(x, y)) < 160;
+        EXPECT_GT(inked, 300);
+    }
+}
+
+TEST(ReportSheet, PdfIsOneA3PageWithThePatterns)
+{
+    const StripesReport report;
+    const std::vector<std::uint8_t> pdf = renderReport(report.input, ReportFormat::Pdf);
+    ASSERT_GT(pdf.size(), 5u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+    TemporaryFolder folder;
+    const std::string path = folder.file("report.pdf");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+
+    const std::string info = runForOutput(std::string(VELTRIX_PDFINFO) + " '" + path + "'");
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    EXPECT_NE(info.find("(A3)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Screen report: stripes.bmp"), std::string::npos) << info;
+
+    // Drawn by poppler at 96 pixels per inch: one pixel per sheet unit.
+    runForOutput(std::string(VELTRIX_PDFTOPPM) + " -png -r 96 -singlefile '" + path + "' '"
+        + folder.file("page") + "'");
+    const QImage page(QString::fromStdString(folder.file("page.png")));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), ReportSheet::size().width(), 1.0);
+    ReportApplication application;
+    ReportSheet sheet(report.input, 4.0);
+    expectPatternsDrawn(report, sheet, page, 1.0);
+}
+
+TEST(ReportWriter, FormatFollowsTheEnding)
+{
+    EXPECT_EQ(reportFormatOf("a/report.pdf"), ReportFormat::Pdf);
+    EXPECT_EQ(reportFormatOf("REPORT.PDF"), ReportFormat::Pdf);
+    EXPECT_EQ(reportFormatOf("sheet.Png"), ReportFormat::Png);
+    for (const char* bad : { "report.jpg", "pdf", ".pdf.bak", "" })
+        EXPECT_THROW(reportFormatOf(bad), std::invalid_argument) << bad;
+}
