@@ -15,13 +15,20 @@ std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, doubl
     // Rings out to the corner frequency (0.5, 0.5); ring 0 holds zero
     // frequency alone, since no other frequency lies within half a step.
     const std::size_t ringCount = std::size_t(std::lround(std::sqrt(0.5) / step)) + 1;
-    std::vector<std::uint32_t> ringOf(spectrum.power.size());
+    // Each wave once: of f and -f, the one with the lower index (both when
+    // f is its own negative). Ring kNone marks the other.
+    constexpr std::uint32_t kNone = ~std::uint32_t { 0 };
+    std::vector<std::uint32_t> ringOf(spectrum.power.size(), kNone);
     std::vector<double> sum(ringCount, 0.0);
     std::vector<int> frequencies(ringCount, 0);
     for (int v = 0; v < height; ++v) {
         const double fy = signedFrequency(v, height);
         for (int u = 0; u < width; ++u) {
             const std::size_t p = std::size_t(v) * std::size_t(width) + std::size_t(u);
+            const std::size_t mirror
+                = std::size_t((height - v) % height) * std::size_t(width) + std::size_t((width - u) % width);
+            if (mirror < p)
+                continue;
             const std::size_t ring
                 = std::size_t(std::lround(std::hypot(signedFrequency(u, width), fy) / step));
             ringOf[p] = std::uint32_t(ring);
@@ -34,6 +41,8 @@ std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, doubl
     std::vector<double> squaredDeviations(ringCount, 0.0);
     for (std::size_t p = 0; p < ringOf.size(); ++p) {
         const std::uint32_t ring = ringOf[p];
+        if (ring == kNone)
+            continue;
         const double deviation = spectrum.power[p] - sum[ring] / frequencies[ring];
         squaredDeviations[ring] += deviation * deviation;
     }

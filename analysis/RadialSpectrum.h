@@ -9,16 +9,19 @@ namespace veltrix {
 // One ring of the radially averaged power spectrum: the frequencies whose
 // radial frequency sqrt(fx^2 + fy^2) rounds to frequency in steps of
 // 1 / max(W, H) cycles per pixel (the frequency step of a square screen).
+// A frequency f and its negative -f carry the same power and are one wave:
+// a ring counts each such pair once.
 struct RadialRing {
     double frequency = 0.0; // ring centre, cycles per pixel
     // Mean power in the ring over g (1 - g): white noise is 1 (unitless).
     // NaN when the pattern is all black or all white.
     double power = 0.0;
     // Unbiased variance of the powers in the ring over their mean squared,
-    // in dB: 0 for white noise, high where a ring holds a few strong peaks.
-    // NaN for a ring of one frequency or without power.
+    // in dB: 0 for white noise, high where a ring holds a few strong peaks,
+    // minus infinity for equal powers. NaN for a ring of one wave or
+    // without power.
     double anisotropyDb = 0.0;
-    int frequencies = 0; // how many frequencies the ring holds
+    int frequencies = 0; // how many waves (pairs f, -f) the ring holds
 };
 
 // The radially averaged power spectrum and anisotropy (Ulichney's two

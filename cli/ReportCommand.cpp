@@ -20,15 +20,20 @@ namespace veltrix::cli {
 
 namespace {
 
+// Whether the file starts as a Windows bitmap does (unreadable files do
+// not; the screen reader says why).
+bool startsAsBitmap(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char signature[2] = {};
+    return in.read(signature, 2) && signature[0] == 'B' && signature[1] == 'M';
+}
+
 // A bitmap is decoded whole before its size can be refused, and a small
 // run-length coded file can unpack to 2^28 pixels. Bitmaps are checked from
 // their headers first: larger than kMaxMeasuredPixels is refused here.
 void refuseLargeBitmap(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    char signature[2] = {};
-    if (!in.read(signature, 2) || signature[0] != 'B' || signature[1] != 'M')
-        return; // not a bitmap, or not readable: the screen reader says why
     // Larger than the bitmap of any screen the report measures (2^20
     // pixels at 32 bits, with a colour table).
     constexpr std::uintmax_t kMaxScreenFileBytes = 8u << 20;
@@ -37,7 +42,7 @@ void refuseLargeBitmap(const std::string& path)
     if (!error && fileBytes > kMaxScreenFileBytes)
         throw ScreenFileError("Cannot read the screen '" + path + "': at " + std::to_string(fileBytes)
             + " bytes the bitmap is larger than the 1024 x 1024 pixels the report measures");
-    in.seekg(0);
+    std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in),
         std::istreambuf_iterator<char>() };
     BmpHeader header;
@@ -61,7 +66,9 @@ std::vector<std::uint8_t> bytesOf(const std::string& text)
 
 void runReport(const Options& options)
 {
-    refuseLargeBitmap(options.screenPath);
+    const bool bitmap = startsAsBitmap(options.screenPath);
+    if (bitmap)
+        refuseLargeBitmap(options.screenPath);
     const TurnOnOrder order = readScreenOrder(options.screenPath);
     std::vector<std::string> outputPaths { options.reportPath };
     if (options.tsvPath)
@@ -70,7 +77,7 @@ void runReport(const Options& options)
 
     const ScreenMeasures measures = measureScreen(order, standardPictureLevels());
     const ReportInput input { std::filesystem::path(options.screenPath).filename().string(),
-        "the levels of a saved screen bitmap", &order, &measures, options.dpi };
+        bitmap ? "the levels of a saved screen bitmap" : "an order file", &order, &measures, options.dpi };
     std::vector<OutputFile> files;
     files.push_back({ options.reportPath, renderReport(input, reportFormatOf(options.reportPath)) });
     if (options.tsvPath)

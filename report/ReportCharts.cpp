@@ -212,18 +212,18 @@ std::unique_ptr<QChart> radialPowerChart(const ScreenMeasures& measures)
     y->setLabelFormat(QStringLiteral("%g"));
     double largest = 10.0;
     // Below the axis floor a ring is drawn at the floor.
-    constexpr double floor = 0.01;
+    constexpr double powerFloor = 0.01;
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         QList<QPointF> points;
         for (const RadialRing& ring : level.rings)
             if (std::isfinite(ring.power))
-                points.append(QPointF(ring.frequency, std::max(ring.power, floor)));
+                points.append(QPointF(ring.frequency, std::max(ring.power, powerFloor)));
         largest = largestY(points, largest);
         addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y)
             ->append(points);
     }
-    setDecadeRange(y, floor, largest);
+    setDecadeRange(y, powerFloor, largest);
     auto* noise
         = addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y, Qt::DashLine, 1.0);
     noise->append({ QPointF(0.0, 1.0), QPointF(0.71, 1.0) });
@@ -236,14 +236,17 @@ std::unique_ptr<QChart> anisotropyChart(const ScreenMeasures& measures)
     QValueAxis* x = frequencyAxis(*chart);
     auto* y
         = addAxis<QValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("variance / mean\u00b2 in a ring (dB)"));
+    // Below the axis floor (rings of nearly equal powers reach minus
+    // infinity) a ring is drawn at the floor.
+    constexpr double floorDb = -30.0;
     double low = -10.0;
     double high = 10.0;
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         QList<QPointF> points;
         for (const RadialRing& ring : level.rings)
-            if (std::isfinite(ring.anisotropyDb))
-                points.append(QPointF(ring.frequency, ring.anisotropyDb));
+            if (!std::isnan(ring.anisotropyDb) && ring.anisotropyDb < HUGE_VAL)
+                points.append(QPointF(ring.frequency, std::max(ring.anisotropyDb, floorDb)));
         low = smallestY(points, low);
         high = largestY(points, high);
         addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y)

@@ -83,7 +83,8 @@ TEST(PowerSpectrum, SumsToThePatternVarianceAndHasNoMeanTerm)
 }
 
 // Rings of a checkerboard: all power in the ring of the corner frequency,
-// a single frequency among the ring's n, which makes its anisotropy n.
+// a single wave among the ring's n, which makes its anisotropy n. A ring of
+// one wave, f and -f (the first ring of a wide screen), has none.
 TEST(RadialSpectrum, ASingleFrequencyFillsOneRing)
 {
     const Pattern checkerboard = patternFrom(16, 16, [](int x, int y) { return (x + y) % 2 == 1; });
@@ -101,6 +102,13 @@ TEST(RadialSpectrum, ASingleFrequencyFillsOneRing)
             EXPECT_TRUE(std::isnan(ring.anisotropyDb));
         }
     }
+    const Pattern wide
+        = patternFrom(40, 24, [](int x, int y) { return (x * x + 3 * y * y + x * y) % 7 < 3; });
+    const std::vector<RadialRing> wideRings = radialPowerSpectrum(powerSpectrum(wide), whiteShare(wide));
+    ASSERT_EQ(wideRings.front().frequency, 1.0 / 40);
+    EXPECT_EQ(wideRings.front().frequencies, 1);
+    EXPECT_GT(wideRings.front().power, 0.0);
+    EXPECT_TRUE(std::isnan(wideRings.front().anisotropyDb));
 }
 
 // Screens built so that every level repeats with period p: the peak is at
@@ -135,17 +143,16 @@ TEST(ScreenMeasures, StripesScreensPeakAtTheirPeriod)
     }
 }
 
-// White noise: every frequency's power is an independent draw of mean
-// g (1 - g) (exponentially distributed; f and -f are equal), so a ring of n
-// frequencies averages n / 2 independent draws and its RAPS is 1 within a
-// relative standard error of sqrt(2 / n). Five standard errors, on rings of
-// at least 64 frequencies where the mean is close to normal, leave a chance
-// below 1e-5 per ring of a false failure; the noise is seeded, so the
-// outcome is the same on every run.
+// White noise: every wave's power is an independent draw of mean g (1 - g)
+// (exponentially distributed), so a ring of n waves has a RAPS of 1 within a
+// relative standard error of 1 / sqrt(n). Five standard errors, on rings of
+// at least 32 waves where the mean is close to normal, leave a chance below
+// 1e-5 per ring of a false failure; the noise is seeded, so the outcome is
+// the same on every run.
 // The anisotropy of a ring (variance over mean squared) is then 1 (0 dB)
-// with a standard error of about sqrt(8 / (n / 2)); averaged over the 70-odd
-// rings of at least 64 frequencies that error is under 0.1 dB (the equal
-// powers of f and -f bias it slightly low), so 0.3 dB allows three.
+// with a standard error of about sqrt(8 / n); averaged over the 70-odd
+// rings of at least 32 waves that error is under 0.1 dB, so 0.3 dB allows
+// three.
 TEST(ScreenMeasures, WhiteNoiseHasFlatSpectrumAndNoAnisotropy)
 {
     const ScreenMeasures measures = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), { 128 });
