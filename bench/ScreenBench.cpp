@@ -119,7 +119,7 @@ void EngineScalarKernel(benchmark::State& state)
         state.PauseTiming();
         veltrix::WorkingState screenState = openedState(side);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, scalar));
+        benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, veltrix::EngineOptions{scalar}));
     }
 }
 BENCHMARK(EngineScalarKernel)->Arg(64)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "DensityTerms.h"
 #include "Image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     void loadFrame(const Image& frame);
     std::uint8_t frameByte(int fx, int fy) const { return frame_[std::size_t(fy) * frameWidth_ + fx]; }
     void setFrameByte(int fx, int fy, std::uint8_t value);
+    const std::uint8_t* frameRow(int fy) const { return frame_.data() + std::size_t(fy) * frameWidth_; }
+    // Whether the frame holds bytes other than 0 and 255.
+    bool hasGrayBytes() const { return grayBytes_ > 0; }
 
     // Sums every density from scratch.
     void computeAll();
@@ -63,6 +67,11 @@ public:
     // showed when these densities were last summed. May also sum some
     // neighbours of the span in the same row, which leaves them unchanged.
     void recompute(int y, int firstRow, int x0, int count);
+
+    // The pixels of row y that recompute(y, 0, x, 1) sums: x alone on the
+    // scalar path, the group of four from groupStartOf(x) on the AVX2 path.
+    int groupWidth() const { return avx2_ ? 4 : 1; }
+    int groupStartOf(int x) const { return avx2_ ? std::min(x & ~3, width_ - 4) : x; }
 
     float density(int x, int y) const { return densities_[std::size_t(y) * width_ + x]; }
     // Writes all densities into a 32-bit W x H plane.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ChoiceTree.h"
+#include "CandidateIndex.h"
+#include "DensityBound.h"
 #include "DensityKernel.h"
 #include "GenerationObserver.h"
 #include "WorkingState.h"
@@ -10,36 +11,62 @@
 
 namespace veltrix {
 
+// How the engine sums its exact densities (see DensityKernelOptions; window
+// row checkpoints are never kept).
+struct EngineOptions {
+    DensityKernelOptions kernel;
+};
+
+// What a run cost, for benchmarks and tests.
+struct EngineStatistics {
+    std::int64_t iterations = 0;
+    std::int64_t candidatesExamined = 0; // pixels whose interval could hold the winner
+    std::int64_t exactSums = 0;          // densities summed in full (groups of neighbours included)
+};
+
 // Make Screen as the front ends run it: the same choices, ranks, screen,
 // final frame and final densities as the literal run, and the same observer
-// calls, but each iteration costs only what its one changed pixel touches.
+// calls, at a cost per iteration that grows with the window, (2m + 1)^2,
+// not with its square.
 //
-// - The frame and the compact frame the kernel reads are updated in the
-//   places that show the changed pixel, not rebuilt.
-// - Only densities whose window holds the changed pixel are summed again,
-//   each in full order, resumed at the first window row showing the pixel.
-// - A tournament tree over (density, row-major index) replaces the scan.
-// - Ranks are counted as integers: a pixel's rank is the number of
-//   iterations at whose start it was white.
+// - Every pixel has an approximate density (DensityBound.h), an exact
+//   integer that an iteration updates with one addition for each pixel whose
+//   window holds the changed pixel, and a certified interval around it that
+//   holds the defined density.
+// - The choice goes through the approximations: only candidates whose
+//   interval overlaps the leading candidate's get their exact density,
+//   summed in full in the defined order (DensityKernel) and kept until a
+//   pixel of their window changes. The exact values decide; ties go to the
+//   first pixel in row-major order.
+// - The frame and the compact frame the exact sums read are updated where
+//   they show the changed pixel, not rebuilt; ranks are counted from the
+//   iteration each pixel changed in.
 // A change is applied at the start of the next iteration, so after the run
-// the frame and the densities are those of the last iteration, computed
-// from the pattern before its change.
+// the frame and the densities are those of the last iteration, computed from
+// the pattern before its change.
 class ScreenEngine {
 public:
     // state must have been through prepareScreenRun.
-    ScreenEngine(WorkingState& state, GenerationObserver* observer, const DensityKernelOptions& options);
+    ScreenEngine(WorkingState& state, GenerationObserver* observer, const EngineOptions& options);
 
     // Both phases, then the ranks into RankBitmap and the gray screen into
     // ScreenBitmap. Returns the largest rank.
     float run();
 
+    const EngineStatistics& statistics() const { return statistics_; }
+
 private:
     void runPhase(Phase phase, std::int64_t iterations);
     void startPhase(Phase phase);
-    void applyChange(Phase phase, int x, int y);
-    void refreshKeys(Phase phase, int y, int x0, int count);
-    std::uint64_t keyOf(Phase phase, int x, int y) const;
-    void setPatternPixel(int x, int y, std::uint8_t value);
+    void computeApproximations(std::int64_t* approximations);
+    std::int64_t choose(Phase phase);
+    void sumExactly(const std::vector<std::int64_t>& pixels);
+    void applyChange(Phase phase, int x, int y, std::uint8_t before, std::uint8_t after);
+    std::int64_t updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count);
+    void updateFrames(int x, int y, std::uint8_t value);
+    void cap(std::int64_t pixel);
+    void setCandidate(std::int64_t pixel, bool candidate);
+    std::int64_t approximationOf(Phase phase, std::int64_t key) const;
     void storeRanks();
 
     WorkingState& state_;
@@ -48,13 +75,23 @@ private:
     int height_;
     int m_;
     DensityKernel kernel_;
-    ChoiceTree tree_;
-    std::vector<std::int64_t> whiteIterations_; // finished stretches of whiteness
-    std::vector<std::int64_t> whiteSince_;      // iteration it became white, -1 when not white
-    std::vector<DensityKernel::RowSpan> spans_;
+    DensityBound bound_;
+    CandidateIndex index_;
+    std::vector<std::int64_t> weights_; // G(n) per window position, row-major
+    std::vector<std::int64_t> reversedWhiteWeights_; // 255 G(n), each window row reversed
+    std::vector<std::uint8_t> flags_;   // kExact, kCapped per pixel
+    std::vector<std::uint32_t> ranks_;  // whole iterations white
+    std::int64_t cappedPixels_ = 0;
+    std::vector<std::int64_t> deltas_;
+    std::vector<std::int64_t> examined_;
+    std::vector<std::int64_t> toSum_;
+    std::vector<int> droppedSegments_;
+    EngineStatistics statistics_;
 };
 
-// makeScreen with a chosen kernel configuration, for tests and benchmarks.
-float makeScreenWith(WorkingState& state, GenerationObserver* observer, const DensityKernelOptions& options);
+// makeScreen with chosen options, for tests and benchmarks; statistics, when
+// given, receives what the run cost.
+float makeScreenWith(WorkingState& state, GenerationObserver* observer, const EngineOptions& options,
+                     EngineStatistics* statistics = nullptr);
 
 } // namespace veltrix

@@ -162,7 +162,7 @@ TEST(ScreenEngine, MatchesTheLiteralRunBitForBit)
             WorkingState engine = copyOf(opened);
             ScreenRecorder engineCalls;
             const Outcome actual = runCatching(
-                [&] { return veltrix::makeScreenWith(engine, &engineCalls, configuration.options); });
+                [&] { return veltrix::makeScreenWith(engine, &engineCalls, veltrix::EngineOptions{configuration.options}); });
             EXPECT_EQ(actual.error, expected.error);
             EXPECT_EQ(bitsOf(actual.largest), bitsOf(expected.largest));
             expectSameImage(*engine.RankBitmap, *literal.RankBitmap, "ranks");
