@@ -9,8 +9,11 @@ namespace {
 
 // 2^-24 + 2^-64 + 2^-88, rounded up.
 const double kStepError = std::ldexp(1.0 + std::ldexp(1.0, -39), -24);
-// Covers the roundings of the double expressions below.
+// Covers the roundings of the double expressions below; thresholds take
+// more, so that they stay conservative against lower() and upper()
+// themselves.
 const double kSlack = std::ldexp(1.0, -40);
+const double kThresholdSlack = std::ldexp(1.0, -36);
 constexpr std::int64_t kUnitsOfSlack = 2;
 constexpr int kMostFractionBits = 40;
 
@@ -57,7 +60,7 @@ std::int64_t DensityBound::fillThreshold(std::int64_t leader) const
     if (!bounded_)
         return 1;
     // upper(A) >= lower(leader)  <=>  A >= lower(leader) / (1 + c) - e0.
-    const double units = (lower(leader) / (1.0 + c_) - e0_) / unit_ * (1.0 - kSlack);
+    const double units = (lower(leader) / (1.0 + c_) - e0_) / unit_ * (1.0 - kThresholdSlack);
     if (units <= 1.0)
         return 1;
     return std::int64_t(std::floor(units)) - kUnitsOfSlack;
@@ -68,7 +71,7 @@ std::int64_t DensityBound::drainThreshold(std::int64_t leader) const
     if (!bounded_)
         return std::numeric_limits<std::int64_t>::max();
     // lower(A) <= upper(leader)  <=>  A <= upper(leader) / (1 - c) + e0.
-    const double units = (upper(leader) / (1.0 - c_) + e0_) / unit_ * (1.0 + kSlack);
+    const double units = (upper(leader) / (1.0 - c_) + e0_) / unit_ * (1.0 + kThresholdSlack);
     if (units >= std::ldexp(1.0, 62))
         return std::numeric_limits<std::int64_t>::max();
     return std::int64_t(std::ceil(units)) + kUnitsOfSlack;

@@ -34,8 +34,8 @@ namespace veltrix {
 //      e0 = K 255 (2^-(f+1) + 2^-51).
 //   5. Together: (A 2^-f - e0)(1 - c) <= D <= (A 2^-f + e0)(1 + c).
 // The doubles that evaluate these expressions add a few roundings of 2^-53
-// each; every threshold below is widened by 2^-40 of its value and two
-// units of A to cover them. When K u reaches 1/4 (windows of 2^22 terms or
+// each; the interval is widened by 2^-40 of its value and every threshold by
+// 2^-36 of its value and two units of A to cover them. When K u reaches 1/4 (windows of 2^22 terms or
 // more) the bound is given up: every candidate is then summed exactly.
 class DensityBound {
 public:

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "LiteralOracle.h"
 #include "MidpointGuard.h"
+#include "EagerScreenEngine.h"
 #include "ScreenEngine.h"
 #include "ScreenGenerator.h"
 #include "ScreenRecorder.h"
@@ -99,9 +100,33 @@ private:
 
 struct Seed {
     const char* name;
-    int width, height, m;
-    double whiteShare, grayShare;
+    int m;
+    Image picture;
 };
+
+Image patternOf(int width, int height, bool (*white)(int x, int y))
+{
+    Image picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            setGray(picture, x, y, white(x, y) ? 255 : 0);
+    return picture;
+}
+
+Image checkerboard(int width, int height)
+{
+    return patternOf(width, height, [](int x, int y) { return (x + y) % 2 == 1; });
+}
+
+// Round dots of radius 2 on a 45-degree lattice of period 8: half white.
+Image dotLattice(int width, int height)
+{
+    return patternOf(width, height, [](int x, int y) {
+        const int u = (x + y) % 8 - 4;
+        const int v = (x - y + 800) % 8 - 4;
+        return u * u + v * v < 16;
+    });
+}
 
 struct Outcome {
     float largest = 0.0f;
@@ -122,31 +147,41 @@ Outcome runCatching(Run run)
 
 } // namespace
 
+// Random seeds, and seeds where equal and nearly equal densities are the
+// rule, so that the exact values and the scan order must decide.
 TEST(ScreenEngine, MatchesTheLiteralRunBitForBit)
 {
     VELTRIX_SKIP_WITHOUT_LITERAL_ORACLE();
+    Image oneWhite = uniformPicture(12, 10, 0);
+    setGray(oneWhite, 4, 7, 255);
     const Seed seeds[] = {
-        {"7x5 m0", 7, 5, 0, 0.4, 0.0},
-        {"7x5 m2", 7, 5, 2, 0.4, 0.0},
-        {"7x5 m4 gray", 7, 5, 4, 0.3, 0.3},
-        {"7x5 m5", 7, 5, 5, 0.5, 0.0},
-        {"3x6 m3", 3, 6, 3, 0.5, 0.0},
-        {"13x9 m1 sparse", 13, 9, 1, 0.1, 0.0},
-        {"13x9 m3 dense", 13, 9, 3, 0.9, 0.0},
-        {"13x9 m6 gray", 13, 9, 6, 0.2, 0.5},
-        {"13x9 m5 all white", 13, 9, 5, 1.0, 0.0},
-        {"13x9 m2 all black", 13, 9, 2, 0.0, 0.0},
-        {"9x9 m3 all gray", 9, 9, 3, 0.0, 1.0},
-        {"31x17 m3", 31, 17, 3, 0.5, 0.0},
-        {"31x17 m6 gray", 31, 17, 6, 0.4, 0.2},
-        {"40x24 m2", 40, 24, 2, 0.3, 0.0},
-        {"40x24 m4", 40, 24, 4, 0.6, 0.0},
+        {"7x5 m0", 0, randomPicture(7, 5, 0.4, 0.0, 1)},
+        {"7x5 m2", 2, randomPicture(7, 5, 0.4, 0.0, 2)},
+        {"7x5 m4 gray", 4, randomPicture(7, 5, 0.3, 0.3, 3)},
+        {"7x5 m5, m = W", 5, randomPicture(7, 5, 0.5, 0.0, 4)},
+        {"3x6 m3, m = W", 3, randomPicture(3, 6, 0.5, 0.0, 5)},
+        {"11x13 m7, m > W/2", 7, randomPicture(11, 13, 0.5, 0.0, 6)},
+        {"20x4 m4, m = H", 4, randomPicture(20, 4, 0.5, 0.0, 7)},
+        {"13x9 m1 sparse", 1, randomPicture(13, 9, 0.1, 0.0, 8)},
+        {"13x9 m3 dense", 3, randomPicture(13, 9, 0.9, 0.0, 9)},
+        {"13x9 m6 gray", 6, randomPicture(13, 9, 0.2, 0.5, 10)},
+        {"13x9 m5 all white", 5, uniformPicture(13, 9, 255)},
+        {"8x8 m4 all white", 4, uniformPicture(8, 8, 255)},
+        {"13x9 m2 all black", 2, uniformPicture(13, 9, 0)},
+        {"9x9 m3 all gray", 3, randomPicture(9, 9, 0.0, 1.0, 11)},
+        {"10x10 m3 flat gray", 3, uniformPicture(10, 10, 128)},
+        {"12x10 m3 one white pixel", 3, oneWhite},
+        {"16x16 m4 checkerboard", 4, checkerboard(16, 16)},
+        {"15x12 m3 stripes", 3, patternOf(15, 12, [](int x, int) { return x % 3 == 0; })},
+        {"16x16 m3 dot lattice", 3, dotLattice(16, 16)},
+        {"31x17 m3", 3, randomPicture(31, 17, 0.5, 0.0, 12)},
+        {"31x17 m6 gray", 6, randomPicture(31, 17, 0.4, 0.2, 13)},
+        {"40x24 m2", 2, randomPicture(40, 24, 0.3, 0.0, 14)},
+        {"40x24 m4", 4, randomPicture(40, 24, 0.6, 0.0, 15)},
     };
-    unsigned seedNumber = 1;
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        const Image picture = randomPicture(seed.width, seed.height, seed.whiteShare, seed.grayShare, seedNumber++);
-        const WorkingState opened = openedState(picture, seed.m);
+        const WorkingState opened = openedState(seed.picture, seed.m);
 
         WorkingState literal = copyOf(opened);
         FirstDensities literalCalls(literal);
@@ -155,7 +190,7 @@ TEST(ScreenEngine, MatchesTheLiteralRunBitForBit)
 
         for (const Configuration& configuration : configurations()) {
             SCOPED_TRACE(configuration.name);
-            Image firstDensities(seed.width, seed.height, veltrix::PixelFormat::Bits32);
+            Image firstDensities(seed.picture.width(), seed.picture.height(), veltrix::PixelFormat::Bits32);
             veltrix::computeDensityFast(*opened.FrameBitmap, firstDensities, seed.m, configuration.options);
             expectSameImage(firstDensities, *literalCalls.first, "densities of the first iteration");
 
@@ -172,4 +207,49 @@ TEST(ScreenEngine, MatchesTheLiteralRunBitForBit)
             EXPECT_TRUE(engineCalls.calls == literalCalls.calls) << "the observer saw another sequence";
         }
     }
+}
+
+// Beyond the literal run's reach: the previous engine, which sums every
+// density a change touches in full, is the reference.
+TEST(ScreenEngine, MatchesThePreviousEngineOnLargerSeeds)
+{
+    const Seed seeds[] = {
+        {"128x128 m8", 8, randomPicture(128, 128, 0.5, 0.0, 21)},
+        {"128x128 m16", 16, randomPicture(128, 128, 0.5, 0.0, 22)},
+        {"96x160 m12 sparse gray", 12, randomPicture(96, 160, 0.2, 0.1, 23)},
+        {"130x70 m5 dense", 5, randomPicture(130, 70, 0.85, 0.0, 24)},
+        {"128x128 m8 dot lattice", 8, dotLattice(128, 128)},
+        {"100x100 m16 checkerboard", 16, checkerboard(100, 100)},
+        // Gray windows hold many distinct terms: here the order of the real
+        // sums and of the rounded densities differ now and then, which only
+        // a sound interval around every approximation gets right.
+        {"34x43 m9 all gray", 9, randomPicture(34, 43, 0.0, 1.0, 25)},
+        {"48x40 m12 all gray", 12, randomPicture(48, 40, 0.0, 1.0, 26)},
+        {"41x29 m20 gray", 20, randomPicture(41, 29, 0.2, 0.6, 27)},
+    };
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const WorkingState opened = openedState(seed.picture, seed.m);
+        WorkingState previous = copyOf(opened);
+        const float expected = veltrix::makeScreenEager(previous, nullptr, DensityKernelOptions{});
+        WorkingState engine = copyOf(opened);
+        EXPECT_EQ(bitsOf(veltrix::makeScreen(engine)), bitsOf(expected));
+        expectSameImage(*engine.RankBitmap, *previous.RankBitmap, "ranks");
+        expectSameImage(*engine.ScreenBitmap, *previous.ScreenBitmap, "screen");
+        expectSameImage(*engine.FrameBitmap, *previous.FrameBitmap, "frame");
+        expectSameImage(*engine.DensityBitmap, *previous.DensityBitmap, "densities");
+    }
+}
+
+// On a random seed the leader almost always stands alone in its interval,
+// so few densities are summed in full: the work per iteration stays with
+// the (2m + 1)^2 updates.
+TEST(ScreenEngine, SumsFewDensitiesInFull)
+{
+    WorkingState state = openedState(randomPicture(64, 64, 0.5, 0.0, 31), 8);
+    veltrix::EngineStatistics statistics;
+    veltrix::makeScreenWith(state, nullptr, {}, &statistics);
+    EXPECT_EQ(statistics.iterations, 64 * 64 + 1);
+    EXPECT_LT(statistics.candidatesExamined, statistics.iterations * 11 / 10);
+    EXPECT_LT(statistics.exactSums, statistics.iterations / 4);
 }
