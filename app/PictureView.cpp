@@ -1,6 +1,8 @@
 #include "PictureView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <cstring>
 
@@ -33,6 +35,33 @@ void PictureView::showImage(const veltrix::Image& image)
     update();
 }
 
+void PictureView::showPixelsNow(const veltrix::Image& image, const veltrix::PixelPlace* places, int count)
+{
+    const auto rowBytes = static_cast<std::size_t>(image.rowBytes());
+    const bool sameShape = !picture_.isNull() && picture_.width() == image.width()
+        && picture_.height() == image.height() && shownBytes_.size() == rowBytes * std::size_t(image.height());
+    if (!sameShape) {
+        showImage(image);
+        repaint();
+        return;
+    }
+    const auto pixelBytes = static_cast<std::size_t>(image.bytesPerPixel());
+    QRegion changed;
+    for (int i = 0; i < count; ++i) {
+        const auto [x, y] = places[i];
+        const std::uint8_t* from = image.scanLine(y) + std::size_t(x) * pixelBytes;
+        std::memcpy(shownBytes_.data() + std::size_t(y) * rowBytes + std::size_t(x) * pixelBytes, from, pixelBytes);
+        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y)) + x;
+        if (image.pixelFormat() == veltrix::PixelFormat::Bits32)
+            std::memcpy(to, from, 4);
+        else
+            *to = qRgb(from[2], from[1], from[0]);
+        changed += QRect(x, y, 1, 1);
+    }
+    if (!changed.isEmpty())
+        repaint(changed);
+}
+
 QImage PictureView::toQImage(const veltrix::Image& image)
 {
     if (image.isEmpty())
@@ -55,10 +84,11 @@ void PictureView::convertRow(const veltrix::Image& image, int y, QImage& picture
         to[x] = qRgb(from[2], from[1], from[0]);
 }
 
-void PictureView::paintEvent(QPaintEvent*)
+void PictureView::paintEvent(QPaintEvent* event)
 {
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    const QRect area = event->rect() & picture_.rect();
+    painter.drawImage(area.topLeft(), picture_, area);
 }

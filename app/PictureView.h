@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GenerationObserver.h"
 #include "Image.h"
 
 #include <QImage>
@@ -17,6 +18,11 @@ public:
     explicit PictureView(QSize designSize, QWidget* parent = nullptr);
 
     void showImage(const veltrix::Image& image);
+    // Takes over only the given pixels of image, which must differ from the
+    // snapshot nowhere else, and repaints just them at once. Falls back to
+    // showImage and a whole repaint when the view holds a picture of another
+    // size.
+    void showPixelsNow(const veltrix::Image& image, const veltrix::PixelPlace* places, int count);
     const QImage& picture() const { return picture_; }
 
     // A deep copy in RGB32, the format the screen is painted in, so painting

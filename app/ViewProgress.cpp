@@ -8,16 +8,25 @@ ViewProgress::ViewProgress(PictureView& frameView, PictureView& screenView)
 {
 }
 
-void ViewProgress::frameRebuilt(const veltrix::Image& frame)
+void ViewProgress::frameUpdated(const veltrix::Image& frame, const veltrix::FrameChange& change)
 {
-    frameView_.showImage(frame);
-    frameView_.repaint();
+    if (change.everywhere) {
+        frameView_.showImage(frame);
+        frameView_.repaint();
+        return;
+    }
+    frameView_.showPixelsNow(frame, change.places.data(), change.count);
 }
 
-void ViewProgress::patternChanged(const veltrix::Image& pattern, const veltrix::IterationProgress&)
+void ViewProgress::patternChanged(const veltrix::Image& pattern, const veltrix::IterationProgress& progress)
 {
-    screenView_.showImage(pattern);
-    screenView_.repaint();
+    if (progress.iteration == 0) {
+        screenView_.showImage(pattern);
+        screenView_.repaint();
+        return;
+    }
+    const veltrix::PixelPlace changed{progress.changedX, progress.changedY};
+    screenView_.showPixelsNow(pattern, &changed, progress.changedX >= 0 ? 1 : 0);
 }
 
 void ViewProgress::screenFinished(const veltrix::Image& screen)

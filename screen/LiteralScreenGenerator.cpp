@@ -40,7 +40,7 @@ void rebuildAndMeasure(WorkingState& state, GenerationObserver* observer)
 {
     fillFrame(*state.ScreenBitmap, *state.FrameBitmap, state.MatrixSize);
     if (observer && observer->wantsFrames())
-        observer->frameRebuilt(*state.FrameBitmap);
+        observer->frameUpdated(*state.FrameBitmap, FrameChange{});
     computeDensityLiteral(*state.FrameBitmap, *state.DensityBitmap, state.MatrixSize);
 }
 
@@ -85,8 +85,10 @@ void setPixel(Image& screen, const Choice& choice, std::uint8_t value)
         std::memset(screen.scanLine(choice.y) + std::size_t(choice.x) * 3, value, 3);
 }
 
-void reportPattern(WorkingState& state, GenerationObserver* observer, IterationProgress progress)
+void reportPattern(WorkingState& state, GenerationObserver* observer, IterationProgress progress, const Choice& choice)
 {
+    progress.changedX = choice.x;
+    progress.changedY = choice.y;
     if (observer)
         observer->patternChanged(*state.ScreenBitmap, progress);
 }
@@ -104,8 +106,9 @@ float makeScreenLiteral(WorkingState& state, GenerationObserver* observer)
     for (std::int32_t k = whiteCount; k <= pixelCount; ++k, ++progress.iteration) {
         accumulateRanks(state);
         rebuildAndMeasure(state, observer);
-        setPixel(*state.ScreenBitmap, densestNonWhite(state), kWhite);
-        reportPattern(state, observer, progress);
+        const Choice choice = densestNonWhite(state);
+        setPixel(*state.ScreenBitmap, choice, kWhite);
+        reportPattern(state, observer, progress, choice);
     }
 
     *state.ScreenBitmap = source;
@@ -114,8 +117,9 @@ float makeScreenLiteral(WorkingState& state, GenerationObserver* observer)
     for (std::int32_t j = whiteCount - 1; j >= 0; --j, ++progress.iteration) {
         accumulateRanks(state);
         rebuildAndMeasure(state, observer);
-        setPixel(*state.ScreenBitmap, sparsestNonBlack(state), kBlack);
-        reportPattern(state, observer, progress);
+        const Choice choice = sparsestNonBlack(state);
+        setPixel(*state.ScreenBitmap, choice, kBlack);
+        reportPattern(state, observer, progress, choice);
     }
 
     const float largest = scaleRanksToGray(state);

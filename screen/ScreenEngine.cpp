@@ -107,10 +107,12 @@ void ScreenEngine::runPhase(Phase phase, std::int64_t iterations)
     int changedY = 0;
     std::uint8_t changedFrom = 0;
     for (std::int64_t i = 0; i < iterations; ++i) {
+        frameChange_.everywhere = i == 0;
+        frameChange_.count = 0;
         if (changed)
             applyChange(phase, changedX, changedY, changedFrom, turnTo);
         if (observer_ && observer_->wantsFrames())
-            observer_->frameRebuilt(*state_.FrameBitmap);
+            observer_->frameUpdated(*state_.FrameBitmap, frameChange_);
 
         const std::int64_t winner = choose(phase);
         changed = winner >= 0;
@@ -129,7 +131,8 @@ void ScreenEngine::runPhase(Phase phase, std::int64_t iterations)
         }
         ++statistics_.iterations;
         if (observer_)
-            observer_->patternChanged(*state_.ScreenBitmap, {phase, i, iterations});
+            observer_->patternChanged(*state_.ScreenBitmap, {phase, i, iterations, changed ? changedX : -1,
+                                                             changed ? changedY : -1});
     }
     // Pixels white when the phase began and never changed were white at the
     // start of every iteration: in the fill phase every white pixel of the
@@ -393,6 +396,7 @@ void ScreenEngine::updateFrames(int x, int y, std::uint8_t value)
                 continue;
             kernel_.setFrameByte(fx, fy, value);
             std::memset(state_.FrameBitmap->scanLine(fy) + std::size_t(fx) * 3, value, 3);
+            frameChange_.places[std::size_t(frameChange_.count++)] = {fx, fy};
         }
     }
 }

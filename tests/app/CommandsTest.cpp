@@ -264,15 +264,25 @@ void CommandsTest::makeScreenShowsEveryPattern()
     openThroughDialog(writeSeed(QStringLiteral("seed.bmp"), checkerboardSeed()));
     QVERIFY(driver_->boxes().isEmpty());
 
+    // Every paint during the run must show the pattern or frame as it is at
+    // that moment: views take over only what an iteration changed.
     PaintCounter screenPaints(form.HalftoneImage);
     PaintCounter framePaints(form.FrameImage);
+    int staleScreens = 0;
+    int staleFrames = 0;
+    screenPaints.onPaint = [&] { staleScreens += form.HalftoneImage->picture() != PictureView::toQImage(*form.ScreenBitmap); };
+    framePaints.onPaint = [&] { staleFrames += form.FrameImage->picture() != PictureView::toQImage(*form.FrameBitmap); };
     form.Maketone_ToolbarButton->click();
 
     QCOMPARE(driver_->messages(), QStringList());
     QCOMPARE(form.windowTitle(), QStringLiteral("1025"));
-    // 32 x 32 pixels: 1025 iterations, each shows its pattern, then the screen.
-    QCOMPARE(screenPaints.count, 1025 + 1);
+    // 32 x 32 pixels: 1025 iterations, all but the last of the fill phase
+    // change a pixel and show it; then the screen. The frame shows each
+    // change an iteration later, and is rebuilt whole at each phase start.
+    QCOMPARE(screenPaints.count, 1024 + 1);
     QCOMPARE(framePaints.count, 1025);
+    QCOMPARE(staleScreens, 0);
+    QCOMPARE(staleFrames, 0);
     QCOMPARE(form.HalftoneImage->picture(), PictureView::toQImage(*form.ScreenBitmap));
     QCOMPARE(form.FrameImage->picture(), PictureView::toQImage(*form.FrameBitmap));
     QCOMPARE(form.Halftone_Image->picture(), PictureView::toQImage(checkerboardSeed()));

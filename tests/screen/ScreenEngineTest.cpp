@@ -241,6 +241,49 @@ TEST(ScreenEngine, MatchesThePreviousEngineOnLargerSeeds)
     }
 }
 
+// Follows the frames of a run and checks that every change it is told of
+// names every place where the frame differs from the frame before.
+class FrameDiffer : public veltrix::GenerationObserver {
+public:
+    bool wantsFrames() const override { return true; }
+    void frameUpdated(const Image& frame, const veltrix::FrameChange& change) override
+    {
+        if (change.everywhere) {
+            ++wholeFrames;
+        } else {
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (firstByte(frame, x, y) == firstByte(last, x, y))
+                        continue;
+                    bool named = false;
+                    for (int i = 0; i < change.count; ++i)
+                        named = named || (change.places[std::size_t(i)].x == x && change.places[std::size_t(i)].y == y);
+                    if (!named)
+                        ++unnamedChanges;
+                }
+            namedPlaces += change.count;
+        }
+        last = frame;
+    }
+    Image last;
+    int wholeFrames = 0;
+    int unnamedChanges = 0;
+    int namedPlaces = 0;
+};
+
+TEST(ScreenEngine, FrameChangesNameEveryChangedPlace)
+{
+    for (const int m : {0, 3, 7}) {
+        SCOPED_TRACE("m " + std::to_string(m));
+        WorkingState state = openedState(randomPicture(7, 9, 0.5, 0.0, 40), m);
+        FrameDiffer differ;
+        veltrix::makeScreen(state, &differ);
+        EXPECT_EQ(differ.wholeFrames, 2); // the first iteration of each phase
+        EXPECT_EQ(differ.unnamedChanges, 0);
+        EXPECT_GT(differ.namedPlaces, 0);
+    }
+}
+
 // On a random seed the leader almost always stands alone in its interval,
 // so few densities are summed in full: the work per iteration stays with
 // the (2m + 1)^2 updates.

@@ -47,6 +47,8 @@ public:
         std::uint64_t image = 0;
         int whitePixels = 0;
         int blackPixels = 0;
+        int changedX = -1;
+        int changedY = -1;
         bool operator==(const Call&) const = default;
     };
 
@@ -57,7 +59,8 @@ public:
     void patternChanged(const Image& pattern, const IterationProgress& progress) override
     {
         calls.push_back({"pattern", progress.phase, progress.iteration, progress.iterations, fingerprint(pattern),
-                         countFirstBytes(pattern, 255), countFirstBytes(pattern, 0)});
+                         countFirstBytes(pattern, 255), countFirstBytes(pattern, 0), progress.changedX,
+                         progress.changedY});
     }
     void screenFinished(const Image& screen) override { calls.push_back({"screen", {}, 0, 0, fingerprint(screen)}); }
 
