@@ -8,6 +8,8 @@
 #include "FrameFill.h"
 #include "ImageList.h"
 #include "IntegerText.h"
+#include "JobMemory.h"
+#include "MemoryLimit.h"
 #include "NumIO.h"
 #include "PictureDialog.h"
 #include "PictureStatistics.h"
@@ -104,6 +106,7 @@ std::string toFileSystemPath(const QString& path)
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
+    , memoryLimit_(veltrix::defaultMemoryLimit)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("veltrix"));
@@ -341,6 +344,32 @@ void TMainForm::runCommand(const std::function<void()>& command)
     ExceptionDisplay::run(command);
 }
 
+namespace {
+
+std::string pictureText(std::int64_t width, std::int64_t height, std::int64_t m)
+{
+    return "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels with matrix size "
+        + std::to_string(m);
+}
+
+// What the frame, the planes and the frame's view take, when the frame can
+// be made at all; one that cannot is refused before anything is allocated.
+std::int64_t frameBytes(std::int64_t width, std::int64_t height, std::int64_t m)
+{
+    if (m < 0 || !veltrix::frameFitsAnImage(width, height, m))
+        return 0;
+    return veltrix::frameAndPlanesBytes(width, height, m) + PictureView::bytesFor(width + 2 * m, height + 2 * m);
+}
+
+} // namespace
+
+void TMainForm::requireMemoryFor(const char* command, std::int64_t bytes) const
+{
+    const veltrix::Image& picture = *SourceBitmap;
+    veltrix::requireMemory(
+        bytes, memoryLimit_(), command + pictureText(picture.width(), picture.height(), MatrixSize));
+}
+
 void TMainForm::Open_ToolbarButtonClick(QObject*)
 {
     if (OpenPictureDialog->run()) {
@@ -349,15 +378,31 @@ void TMainForm::Open_ToolbarButtonClick(QObject*)
             loadSourcePicture(path);
     }
     showPictureStatistics();
+    requireMemoryFor("Open Image on ", frameBytes(SourceBitmap->width(), SourceBitmap->height(), MatrixSize));
     veltrix::prepareFrameAndPlanes(*this);
     FrameImage->showImage(*FrameBitmap);
 }
 
-// A file that cannot be loaded ends the command here with nothing changed.
+// A file that cannot be loaded ends the command here with nothing changed,
+// also one whose picture would take more memory than the limit allows.
 void TMainForm::loadSourcePicture(const QString& path)
 {
+    const std::string fileName = toFileSystemPath(path);
+    const std::int64_t limit = memoryLimit_();
+    const std::int64_t m = MatrixSize;
+    const auto approve = [&](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
+        const std::string opening = "Cannot open '" + path.toStdString() + "': ";
+        if (width == 0) {
+            veltrix::requireMemory(fileBytes, limit, opening + "the file");
+            return;
+        }
+        const std::int64_t held = veltrix::pictureBytes(width, height) + PictureView::bytesFor(width, height)
+            + frameBytes(width, height, m);
+        veltrix::requireMemory(std::max(held, fileBytes + veltrix::pictureBytes(width, height)), limit,
+            opening + pictureText(width, height, m));
+    };
     veltrix::Image picture;
-    veltrix::loadBmpFile(toFileSystemPath(path), picture);
+    veltrix::loadBmpFile(fileName, picture, approve);
     std::swap(*SourceBitmap, picture);
     try {
         Information_Memo->appendPlainText(QStringLiteral("Load ") + path);
@@ -385,6 +430,16 @@ void TMainForm::showPictureStatistics()
 
 void TMainForm::Maketone_ToolbarButtonClick(QObject*)
 {
+    // The frame and the planes are made again when m has changed since Open Image.
+    const std::int64_t width = SourceBitmap->width();
+    const std::int64_t height = SourceBitmap->height();
+    const std::int64_t m = MatrixSize;
+    if (m >= 0 && veltrix::frameFitsAnImage(width, height, m)) {
+        const bool frameHeld = FrameBitmap->width() == width + 2 * m && FrameBitmap->height() == height + 2 * m;
+        requireMemoryFor("Make Screen on ",
+            veltrix::makeScreenBytes(width, height, m) + PictureView::bytesFor(width, height)
+                + (frameHeld ? 0 : frameBytes(width, height, m)));
+    }
     ViewProgress progress(*FrameImage, *HalftoneImage);
     const float largest = veltrix::makeScreen(*this, &progress);
     setWindowTitle(toQString(veltrix::formatRank(largest)));

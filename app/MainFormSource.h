@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 
 class CGauge;
@@ -79,6 +80,11 @@ public:
     void SetMatrixSize_ToolbarButtonClick(QObject* Sender);
     void FormClose(QObject* Sender);
 
+    // The memory limit of Open Image and Make Screen, asked at every
+    // command: the default limit (defaultMemoryLimit) unless replaced, as
+    // tests do.
+    void setMemoryLimit(std::function<std::int64_t()> limit) { memoryLimit_ = std::move(limit); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -103,6 +109,9 @@ private:
 
     void loadSourcePicture(const QString& path);
     void showPictureStatistics();
+    void requireMemoryFor(const char* command, std::int64_t bytes) const;
+
+    std::function<std::int64_t()> memoryLimit_;
 };
 
 extern TMainForm* MainForm;

@@ -13,12 +13,16 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kPreviewSide = 160;
 constexpr QSize kStartSize(780, 460);
 constexpr qint64 kLargestPreviewFile = 64 * 1024 * 1024;
+// A preview is not worth more: a small RLE file can declare 2^28 pixels.
+constexpr std::int64_t kLargestPreviewPixels = std::int64_t{1} << 22;
 
 } // namespace
 
@@ -130,7 +134,11 @@ void PictureDialog::showPreview(const QString& path)
         return;
     try {
         veltrix::Image picture;
-        veltrix::loadBmpFile(QFile::encodeName(path).toStdString(), picture);
+        veltrix::loadBmpFile(QFile::encodeName(path).toStdString(), picture,
+            [](std::int64_t width, std::int64_t height, std::int64_t) {
+                if (width * height > kLargestPreviewPixels)
+                    throw std::length_error("too large for a preview");
+            });
         const QImage image = PictureView::toQImage(picture);
         if (image.isNull())
             return;

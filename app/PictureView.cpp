@@ -72,6 +72,11 @@ QImage PictureView::toQImage(const veltrix::Image& image)
     return result;
 }
 
+std::int64_t PictureView::bytesFor(std::int64_t width, std::int64_t height)
+{
+    return (4 + 3) * width * height;
+}
+
 void PictureView::convertRow(const veltrix::Image& image, int y, QImage& picture)
 {
     const std::uint8_t* from = image.scanLine(y);

@@ -30,6 +30,10 @@ public:
     // the pixel's colour; a 32-bit image's bytes are copied as they are.
     static QImage toQImage(const veltrix::Image& image);
 
+    // Bytes a view holds for a W x H 24-bit picture: the RGB32 snapshot and
+    // the bytes it was made from.
+    static std::int64_t bytesFor(std::int64_t width, std::int64_t height);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

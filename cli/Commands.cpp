@@ -4,6 +4,8 @@
 #include "BmpWriter.h"
 #include "Errors.h"
 #include "FrameFill.h"
+#include "JobMemory.h"
+#include "MemoryLimit.h"
 #include "OutputFiles.h"
 #include "PgmWriter.h"
 #include "PictureStatistics.h"
@@ -12,6 +14,9 @@
 #include "ScreenGenerator.h"
 #include "WorkingState.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -22,11 +27,23 @@ namespace veltrix::cli {
 
 namespace {
 
+constexpr const char* kRaiseTheLimit = " (--max-memory raises it)";
+
+std::int64_t memoryLimitOf(const Options& options)
+{
+    return options.memoryLimit ? *options.memoryLimit : defaultMemoryLimit();
+}
+
+std::string sizeText(std::int64_t width, std::int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
 // Open Image's loading and statistics. The window reports the 0 / 0 of an
 // empty picture as an invalid operation; here it gets a plain reason.
-PictureStatistics openSeed(WorkingState& state, const std::string& path)
+PictureStatistics openSeed(WorkingState& state, const std::string& path, const PictureApproval& approve)
 {
-    loadBmpFile(path, *state.SourceBitmap);
+    loadBmpFile(path, *state.SourceBitmap, approve);
     if (state.SourceBitmap->isEmpty())
         throw BitmapError("Cannot open '" + path + "': the picture has no pixels");
     const PictureStatistics stats = measurePicture(*state.SourceBitmap);
@@ -34,19 +51,30 @@ PictureStatistics openSeed(WorkingState& state, const std::string& path)
     return stats;
 }
 
-// Open Image's frame and planes for matrix size m.
-void prepareFrame(WorkingState& state, std::int32_t m)
+// Refuses, before the file is read and again before the picture is
+// allocated, what the run cannot do: a matrix size the picture cannot take
+// (checked by arithmetic; jobBytes is only asked for sizes that pass), or
+// more memory than the limit. The file's bytes are held while the picture
+// is decoded, and freed before anything else is allocated.
+PictureApproval approvalFor(const Options& options, bool checkMatrixSize,
+                            const std::function<std::int64_t(std::int64_t, std::int64_t)>& jobBytes,
+                            const std::string& job)
 {
-    state.MatrixSize = m;
-    try {
-        prepareFrameAndPlanes(state);
-    } catch (const RowOutOfRange&) {
-        // The frame fill reads m rows beyond the top and the bottom edge.
-        const Image& picture = *state.SourceBitmap;
-        throw MatrixSizeError("Matrix size " + std::to_string(m) + " cannot be used with a picture of "
-            + std::to_string(picture.width()) + " x " + std::to_string(picture.height())
-            + " pixels: it must lie between 0 and the picture's height, " + std::to_string(picture.height()));
-    }
+    const std::int64_t limit = memoryLimitOf(options);
+    return [=, &options](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
+        const std::string seed = "'" + options.seedPath + "'";
+        if (width == 0) {
+            requireMemory(fileBytes, limit, "Cannot open " + seed + ": the file", kRaiseTheLimit);
+            return;
+        }
+        if (checkMatrixSize)
+            veltrix::checkMatrixSize(width, height, options.matrixSize);
+        const std::int64_t decoding = fileBytes + pictureBytes(width, height);
+        requireMemory(std::max(decoding, jobBytes(width, height)), limit,
+                      job + seed + ": a picture of " + sizeText(width, height) + " pixels"
+                          + (checkMatrixSize ? " with matrix size " + std::to_string(options.matrixSize) : ""),
+                      kRaiseTheLimit);
+    };
 }
 
 } // namespace
@@ -55,9 +83,10 @@ void runInfo(const Options& options, std::ostream& out)
 {
     WorkingState state;
     state.createImages();
-    const PictureStatistics stats = openSeed(state, options.seedPath);
-    if (options.matrixSizeGiven)
-        prepareFrame(state, options.matrixSize);
+    // --info needs the picture alone: the matrix size is checked by arithmetic.
+    const PictureStatistics stats
+        = openSeed(state, options.seedPath,
+                   approvalFor(options, options.matrixSizeGiven, pictureBytes, "Cannot open "));
     out << "size: " << stats.width << " x " << stats.height << '\n'
         << "black share: " << stats.blackShare << "%\n"
         << "white count: " << stats.whiteCount << '\n';
@@ -65,18 +94,27 @@ void runInfo(const Options& options, std::ostream& out)
 
 void runScreen(const Options& options, std::ostream& out, std::ostream* progress)
 {
-    WorkingState state;
-    state.createImages();
-    const PictureStatistics stats = openSeed(state, options.seedPath);
-
     std::vector<std::string> outputPaths { options.outPath };
     if (options.ranksPath)
         outputPaths.push_back(*options.ranksPath);
     if (options.pngPath)
         outputPaths.push_back(*options.pngPath);
+
+    // The whole run: Open Image, Make Screen, and every output encoded
+    // before the first is written.
+    const std::int64_t m = options.matrixSize;
+    const auto outputs = std::int64_t(outputPaths.size());
+    const auto runBytes = [m, outputs](std::int64_t width, std::int64_t height) {
+        return screenJobBytes(width, height, m, outputs);
+    };
+    WorkingState state;
+    state.createImages();
+    const PictureStatistics stats
+        = openSeed(state, options.seedPath, approvalFor(options, true, runBytes, "Cannot make a screen from "));
     checkOutputs(outputPaths);
 
-    prepareFrame(state, options.matrixSize);
+    state.MatrixSize = options.matrixSize;
+    prepareFrameAndPlanes(state);
 
     float largestRank = 0.0f;
     {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <limits>
 #include <vector>
 
 namespace veltrix::cli {
@@ -30,6 +31,8 @@ std::int32_t parseMatrixSize(const std::string& text)
         throw ConvertError("Invalid matrix size '" + text + "': it must be 0 or more");
     return value;
 }
+
+const std::string kMemorySizeAdvice = "give a whole number with K, M, G or T, such as 512M or 8G";
 
 std::string describeExtra(const std::string& argument)
 {
@@ -112,6 +115,24 @@ Options parseReportOptions(int argc, const char* const* argv)
 
 } // namespace
 
+std::int64_t parseMemorySize(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    int shift = 0;
+    if (end != last && end + 1 == last) {
+        const char suffix = char(*end | 0x20); // lower case
+        shift = suffix == 'k' ? 10 : suffix == 'm' ? 20 : suffix == 'g' ? 30 : suffix == 't' ? 40 : -1;
+    }
+    if (first == last || error != std::errc() || (end != last && shift <= 0) || value < 0)
+        throw ConvertError("Invalid memory size '" + text + "': " + kMemorySizeAdvice);
+    if (value > (std::numeric_limits<std::int64_t>::max() >> shift))
+        throw ConvertError("Invalid memory size '" + text + "': it exceeds what 64 bits can count");
+    return value << shift;
+}
+
 const char* usageLine()
 {
     return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
@@ -135,6 +156,10 @@ const char* helpText()
            "  --ranks FILE  also write the ranks before scaling as a binary PGM (P5)\n"
            "  --png FILE    also write the screen as an 8-bit grayscale PNG\n"
            "  --quiet       no progress line on the terminal\n"
+           "  --max-memory SIZE\n"
+           "                the most memory the run may take, such as 512M or 8G (suffixes\n"
+           "                K, M, G, T: powers of 1024); by default the smaller of 4G and\n"
+           "                the memory available. A larger run is refused before it starts\n"
            "  --info        print the seed's size, black share and white count, make nothing;\n"
            "                with -m, also check that the picture can take that matrix size\n"
            "  -h, --help    show this help\n"
@@ -167,6 +192,7 @@ Options parseOptions(int argc, const char* const* argv)
     std::vector<std::string> matrixTexts;
     std::vector<std::string> ranksPaths;
     std::vector<std::string> pngPaths;
+    std::vector<std::string> memoryTexts;
     std::vector<std::string> positionals;
 
     CLI::App app;
@@ -178,7 +204,8 @@ Options parseOptions(int argc, const char* const* argv)
     app.add_flag("--info", info);
     CLI::Option* ranksOption = app.add_option("--ranks", ranksPaths)->type_name("FILE");
     CLI::Option* pngOption = app.add_option("--png", pngPaths)->type_name("FILE");
-    for (CLI::Option* single : { matrixOption, ranksOption, pngOption })
+    CLI::Option* memoryOption = app.add_option("--max-memory", memoryTexts)->type_name("SIZE");
+    for (CLI::Option* single : { matrixOption, ranksOption, pngOption, memoryOption })
         single->allow_extra_args(false); // one value per occurrence
     app.add_flag("--quiet", options.quiet);
     app.add_option("SEED.bmp OUT.bmp", positionals);
@@ -206,7 +233,7 @@ Options parseOptions(int argc, const char* const* argv)
     }
     if (!app.remaining().empty())
         throw UsageError(describeExtra(app.remaining().front()));
-    for (CLI::Option* single : { matrixOption, ranksOption, pngOption }) {
+    for (CLI::Option* single : { matrixOption, ranksOption, pngOption, memoryOption }) {
         if (single->count() > 1)
             throw UsageError("option " + single->get_name() + " given more than once");
     }
@@ -233,6 +260,8 @@ Options parseOptions(int argc, const char* const* argv)
         options.matrixSize = parseMatrixSize(matrixTexts.front());
         options.matrixSizeGiven = true;
     }
+    if (!memoryTexts.empty())
+        options.memoryLimit = parseMemorySize(memoryTexts.front());
     return options;
 }
 

@@ -24,15 +24,22 @@ struct Options {
     std::string reportPath;
     std::optional<std::string> tsvPath;
     std::optional<double> dpi;
+
+    // --max-memory in bytes; without it the default limit (MemoryLimit.h).
+    std::optional<std::int64_t> memoryLimit;
 };
 
 // Reads the command line. Throws UsageError when it does not follow the
 // grammar, and ConvertError for an -m value that is not a whole number of 0
-// or more.
+// or more or a --max-memory size that does not read as one.
 Options parseOptions(int argc, const char* const* argv);
 
 // The text --help prints, and the short line printed after a usage error.
 const char* helpText();
 const char* usageLine();
+
+// A memory size: a whole number of bytes, or of KiB, MiB, GiB or TiB with
+// the suffix K, M, G or T (either case, "512M", "8G"). Throws ConvertError.
+std::int64_t parseMemorySize(const std::string& text);
 
 } // namespace veltrix::cli

@@ -308,7 +308,7 @@ struct FileDescriptor {
     ~FileDescriptor() { ::close(fd); }
 };
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path)
+std::vector<std::uint8_t> readWholeFile(const std::string& path, const PictureApproval& approve)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -321,6 +321,8 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
         throw BitmapError(systemReason(EISDIR));
     if (S_ISREG(status.st_mode) && status.st_size > kMaxFileBytes)
         throw BitmapError(kTooLarge);
+    if (S_ISREG(status.st_mode) && approve)
+        approve(0, 0, status.st_size);
 
     std::vector<std::uint8_t> bytes;
     if (S_ISREG(status.st_mode))
@@ -345,10 +347,15 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 
 } // namespace
 
-void loadBmpFile(const std::string& path, Image& destination)
+void loadBmpFile(const std::string& path, Image& destination, const PictureApproval& approve)
 {
     try {
-        Image loaded = decodeBmp(readWholeFile(path));
+        const std::vector<std::uint8_t> bytes = readWholeFile(path, approve);
+        if (approve && !bytes.empty()) {
+            const BmpHeader header = readBmpHeader(bytes);
+            approve(header.width, header.height, std::int64_t(bytes.size()));
+        }
+        Image loaded = decodeBmp(bytes);
         destination = std::move(loaded);
     } catch (const BitmapError& error) {
         throw BitmapError("Cannot open '" + path + "': " + error.what());

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,9 +22,17 @@ Image decodeBmp(std::span<const std::uint8_t> bytes);
 // bytes, which decodeBmp takes as the empty picture, are refused here).
 BmpHeader readBmpHeader(std::span<const std::uint8_t> bytes);
 
+// Asked by loadBmpFile before it allocates, so that a caller can refuse a
+// job too large for the memory it may take: once with width = height = 0
+// and the size of a regular file before the file is read, and once with the
+// picture's size from its header and the bytes read, before the picture is
+// allocated. It refuses by throwing.
+using PictureApproval = std::function<void(std::int64_t width, std::int64_t height, std::int64_t fileBytes)>;
+
 // Reads the file at path and decodes it into destination. On any failure
 // destination is left exactly as it was and BitmapError is thrown with the
-// message "Cannot open '<path>': <reason>".
-void loadBmpFile(const std::string& path, Image& destination);
+// message "Cannot open '<path>': <reason>"; a BitmapError from approve gets
+// the same prefix, any other error from it passes unchanged.
+void loadBmpFile(const std::string& path, Image& destination, const PictureApproval& approve = {});
 
 } // namespace veltrix

@@ -40,6 +40,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A job that would need more memory than it may take.
+class MemoryLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A matrix size the frame cannot use with the picture held.
 class MatrixSizeError : public std::out_of_range {
 public:

@@ -15,12 +15,27 @@ std::string sizeText(std::int64_t width, std::int64_t height)
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-[[noreturn]] void refuseMatrixSize(int m, const Image& source)
+// Names the side that limits m: the smaller one.
+[[noreturn]] void refuseMatrixSize(std::int64_t m, std::int64_t width, std::int64_t height)
 {
     throw MatrixSizeError("Matrix size " + std::to_string(m) + " cannot be used with a picture of "
-                          + sizeText(source.width(), source.height())
-                          + " pixels: it must lie between 0 and the picture's width, "
-                          + std::to_string(source.width()));
+                          + sizeText(width, height) + " pixels: it must lie between 0 and the picture's "
+                          + (width <= height ? "width, " + std::to_string(width)
+                                             : "height, " + std::to_string(height)));
+}
+
+[[noreturn]] void refuseMatrixSize(int m, const Image& source)
+{
+    refuseMatrixSize(m, source.width(), source.height());
+}
+
+void checkFrameSize(std::int64_t width, std::int64_t height, std::int64_t m)
+{
+    const std::int64_t frameWidth = width + 2 * m;
+    const std::int64_t frameHeight = height + 2 * m;
+    if (!frameFitsAnImage(width, height, m))
+        throw MatrixSizeError("Matrix size " + std::to_string(m) + " would make a frame of "
+                              + sizeText(frameWidth, frameHeight) + " pixels, more than an image can hold");
 }
 
 void checkFrameFits(const Image& source, const Image& frame, int m)
@@ -95,19 +110,15 @@ void prepareFrameAndPlanes(WorkingState& state)
     if (m < 0)
         refuseMatrixSize(m, source);
 
-    const std::int64_t frameWidth = std::int64_t{source.width()} + 2 * std::int64_t{m};
-    const std::int64_t frameHeight = std::int64_t{source.height()} + 2 * std::int64_t{m};
-    if (frameWidth > Image::kMaxSide || frameHeight > Image::kMaxSide
-        || frameWidth * frameHeight > Image::kMaxPixels)
-        throw MatrixSizeError("Matrix size " + std::to_string(m) + " would make a frame of "
-                              + sizeText(frameWidth, frameHeight)
-                              + " pixels, more than an image can hold");
+    checkFrameSize(source.width(), source.height(), m);
+    const int frameWidth = source.width() + 2 * m;
+    const int frameHeight = source.height() + 2 * m;
 
     // One size change instead of height then width: the frame is cleared
     // anyway, and no intermediate size (old width, new height) is allocated.
     Image& frame = *state.FrameBitmap;
     frame.setPixelFormat(PixelFormat::Bits24);
-    frame.setSize(int(frameWidth), int(frameHeight));
+    frame.setSize(frameWidth, frameHeight);
     for (Image* plane : {state.DensityBitmap.get(), state.RankBitmap.get()}) {
         plane->setPixelFormat(PixelFormat::Bits32);
         plane->setSize(source.width(), source.height());
@@ -117,6 +128,23 @@ void prepareFrameAndPlanes(WorkingState& state)
     if (m > source.width())
         refuseMatrixSize(m, source);
     fillFrame(source, frame, m);
+}
+
+bool frameFitsAnImage(std::int64_t width, std::int64_t height, std::int64_t m)
+{
+    const std::int64_t frameWidth = width + 2 * m;
+    const std::int64_t frameHeight = height + 2 * m;
+    return frameWidth <= Image::kMaxSide && frameHeight <= Image::kMaxSide
+           && frameWidth * frameHeight <= Image::kMaxPixels;
+}
+
+void checkMatrixSize(std::int64_t width, std::int64_t height, std::int64_t m)
+{
+    if (m < 0)
+        refuseMatrixSize(m, width, height);
+    checkFrameSize(width, height, m);
+    if (m > width || m > height)
+        refuseMatrixSize(m, width, height);
 }
 
 } // namespace veltrix

@@ -108,6 +108,13 @@ const std::vector<OpenCase>& openCases()
             { 0, 0 }, false, "Invalid floating point operation.", false },
         { "fewer rows than the matrix size", {}, nullptr, Pick::Seed, uniformSeed(16, 4, 255), true, "", 0,
             64, "64", { 32, 20 }, { 16, 4 }, false, "Scan line index out of range.", false },
+        // Both sides are below m: the refusal names the smaller one.
+        { "3 x 1 picture, matrix size 8", {}, nullptr, Pick::Seed,
+            filled(3, 1, [](int x, int) { return x == 0 ? 255 : 0; }), true, "", 66, 1, "1", { 19, 17 },
+            { 3, 1 }, false,
+            "Matrix size 8 cannot be used with a picture of 3 x 1 pixels: it must lie between 0 and the "
+            "picture's height, 1.",
+            false },
     };
     return cases;
 }
@@ -128,6 +135,7 @@ private slots:
     void saveScreen();
     void setMatrix_data();
     void setMatrix();
+    void memoryLimit();
 
 private:
     QString writeSeed(const QString& name, const Image& image);
@@ -432,6 +440,70 @@ void CommandsTest::setMatrix()
     QCOMPARE(driver_->messages(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(form.MatrixSizeNumIO->text(), text);
     QCOMPARE(form.FrameBitmap->width(), 0);
+}
+
+// Open Image refuses a picture, and Make Screen a run, that would take more
+// memory than the limit, before allocating it; the window stays as it was.
+void CommandsTest::memoryLimit()
+{
+    TMainForm& form = *form_;
+    std::int64_t limit = std::int64_t { 64 } << 20;
+    form.setMemoryLimit([&limit] { return limit; });
+
+    // 120 bytes declaring 8192 x 8192 pixels: an RLE4 stream holding only
+    // its end-of-bitmap code.
+    QByteArray bomb("BM");
+    const auto put = [&bomb](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bomb.append(char(value >> (8 * i)));
+    };
+    for (const quint32 value : { 120u, 0u, 118u, 40u, 8192u, 8192u })
+        put(value, 4);
+    put(1, 2);
+    put(4, 2);
+    for (const quint32 value : { 2u, 2u, 0u, 0u, 16u, 0u })
+        put(value, 4);
+    bomb.append(QByteArray(64, '\xff'));
+    bomb.append(QByteArray("\0\1", 2));
+    QCOMPARE(bomb.size(), 120);
+    const QString bombPath = folder_->filePath(QStringLiteral("bomb.bmp"));
+    writeAll(bombPath, bomb);
+
+    const QString seedPath = writeSeed(QStringLiteral("seed.bmp"), checkerboardSeed());
+    openThroughDialog(seedPath);
+    QCOMPARE(driver_->messages(), QStringList());
+    const Image opened = *form.SourceBitmap;
+    const QString log = form.Information_Memo->toPlainText();
+
+    openThroughDialog(bombPath);
+    const QStringList openBoxes = driver_->messages();
+    QCOMPARE(openBoxes.size(), 1);
+    const QString openRefusal = QStringLiteral("Cannot open '%1': a picture of 8192 x 8192 pixels with matrix size "
+                                               "8 needs %2 of memory, more than the limit of 64 MiB.");
+    QVERIFY2(openBoxes.first().startsWith(openRefusal.arg(bombPath).section(u'%', 0, 0).left(60)),
+        qPrintable(openBoxes.first()));
+    QVERIFY2(openBoxes.first().endsWith(QStringLiteral(" of memory, more than the limit of 64 MiB.")),
+        qPrintable(openBoxes.first()));
+    QVERIFY(*form.SourceBitmap == opened);
+    QCOMPARE(form.Information_Memo->toPlainText(), log);
+
+    // The seed is open; Make Screen's run would need more than 100 KiB.
+    limit = 100 * 1024;
+    form.Maketone_ToolbarButton->click();
+    QCOMPARE(driver_->messages().size(), 2);
+    const QString makeRefusal = driver_->messages().last();
+    QVERIFY2(makeRefusal.startsWith(QStringLiteral("Make Screen on a picture of 32 x 32 pixels with matrix size 8 "
+                                                   "needs ")),
+        qPrintable(makeRefusal));
+    QVERIFY2(makeRefusal.endsWith(QStringLiteral(" of memory, more than the limit of 100 KiB.")),
+        qPrintable(makeRefusal));
+    QVERIFY(form.ScreenBitmap->isEmpty());
+    QCOMPARE(form.windowTitle(), QStringLiteral("512"));
+
+    limit = std::int64_t { 64 } << 20;
+    form.Maketone_ToolbarButton->click();
+    QCOMPARE(driver_->messages().size(), 2);
+    QCOMPARE(form.windowTitle(), QStringLiteral("1025"));
 }
 
 QTEST_MAIN(CommandsTest)

@@ -30,6 +30,7 @@ protected:
         writeSeedBmp(folder / "seed.bmp", scatteredSeed(8, 8, 32, 5));
         writeSeedBmp(folder / "wide.bmp", scatteredSeed(16, 4, 32, 6));
         writeSeedBmp(folder / "black.bmp", leadingSeed(4, 4, 0, 255, 0));
+        writeSeedBmp(folder / "line.bmp", leadingSeed(3, 1, 1, 255, 0));
         writeBytes(folder / "text.bmp", "this is a text file, not a picture\n");
         writeBytes(folder / "empty.bmp", "");
         writeBytes(folder / "keep.bmp", std::string(kKept));
@@ -63,6 +64,12 @@ TEST_F(Failures, ExitCodeAndReason)
         { "m taller than the picture", { "-m", "5", d + "wide.bmp", d + "keep.bmp" }, 1,
             "Matrix size 5 cannot be used with a picture of 16 x 4 pixels: it must lie between 0 and the "
             "picture's height, 4" },
+        { "m beyond both sides", { "-m", "8", d + "line.bmp", d + "keep.bmp" }, 1,
+            "Matrix size 8 cannot be used with a picture of 3 x 1 pixels: it must lie between 0 and the "
+            "picture's height, 1" },
+        { "m beyond both sides, --info", { "--info", "-m", "8", d + "line.bmp" }, 1,
+            "Matrix size 8 cannot be used with a picture of 3 x 1 pixels: it must lie between 0 and the "
+            "picture's height, 1" },
         { "m too large, --info", { "--info", "-m", "9", d + "seed.bmp" }, 1,
             "Matrix size 9 cannot be used with a picture of 8 x 8 pixels: it must lie between 0 and the "
             "picture's width, 8" },

@@ -219,3 +219,48 @@ TEST(PrepareFrameAndPlanes, UnusableMatrixSizes)
             }
     }
 }
+
+// The arithmetic check refuses exactly what building the frame refuses, and
+// names the side that limits m.
+TEST(CheckMatrixSize, AgreesWithTheFrameAndNamesTheLimitingSide)
+{
+    struct Case {
+        int width, height, m;
+        const char* limit; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {8, 8, 8, nullptr},      {8, 8, 0, nullptr},      {8, 8, 9, "width, 8"},   {3, 1, 8, "height, 1"},
+        {3, 6, 4, "width, 3"},   {6, 3, 4, "height, 3"},  {5, 2, 3, "height, 2"},  {4, 4, -1, "width, 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " m=" + std::to_string(c.m));
+        std::string message = "(accepted)";
+        try {
+            veltrix::checkMatrixSize(c.width, c.height, c.m);
+        } catch (const veltrix::MatrixSizeError& error) {
+            message = error.what();
+        }
+        veltrix::WorkingState state;
+        state.createImages();
+        *state.SourceBitmap = numberedPicture(c.width, c.height);
+        state.MatrixSize = c.m;
+        bool frameRefuses = false;
+        try {
+            veltrix::prepareFrameAndPlanes(state);
+        } catch (const veltrix::MatrixSizeError& error) {
+            frameRefuses = true;
+            EXPECT_EQ(message, error.what()); // the frame gives the same reason
+        } catch (const veltrix::RowOutOfRange&) {
+            frameRefuses = true; // m above the height only: the window's row error
+        }
+        EXPECT_EQ(frameRefuses, c.limit != nullptr);
+        if (c.limit) {
+            EXPECT_EQ(message, "Matrix size " + std::to_string(c.m) + " cannot be used with a picture of "
+                                   + std::to_string(c.width) + " x " + std::to_string(c.height)
+                                   + " pixels: it must lie between 0 and the picture's " + c.limit);
+        } else {
+            EXPECT_EQ(message, "(accepted)");
+        }
+    }
+    EXPECT_THROW(veltrix::checkMatrixSize(1 << 14, 1 << 14, 1), veltrix::MatrixSizeError); // frame over 2^28 pixels
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace veltrix {
+
+// The memory a job may take. By default the smaller of 4 GiB and the memory
+// available now; the command-line tool lets the user set another limit.
+
+constexpr std::int64_t kDefaultMemoryCeiling = std::int64_t { 4 } << 30;
+
+// Memory available for new allocations without swapping: MemAvailable of
+// /proc/meminfo, lowered to what the process's control group still allows
+// (cgroup v2 memory.max less memory.current). Where /proc/meminfo cannot be
+// read, the free memory the system reports; failing that, the 4 GiB
+// ceiling.
+std::int64_t availableMemory();
+
+// min(4 GiB, availableMemory()).
+std::int64_t defaultMemoryLimit();
+
+// A size for messages: "512 MiB", "3.6 GiB", "900 bytes". Rounded up when
+// roundUp is set (what a job needs), down otherwise (a limit), so that a
+// need above its limit never reads as equal or smaller.
+std::string formatBytes(std::int64_t bytes, bool roundUp = false);
+
+// Throws MemoryLimitError "<what> needs <bytes> of memory, more than the
+// limit of <limit><advice>" when bytes exceed limit.
+void requireMemory(
+    std::int64_t bytes, std::int64_t limit, const std::string& what, const std::string& advice = "");
+
+} // namespace veltrix

@@ -1,0 +1,184 @@
+// Resource bombs: a tiny file that declares a huge picture is refused before
+// anything is allocated, with what the job would need and the limit; the
+// limit is the default or --max-memory; --info needs the picture alone.
+
+#include "MemoryLimit.h"
+#include "JobMemory.h"
+#include "ProcessRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// An RLE4 file of width x height pixels holding only its end-of-bitmap code:
+// 120 bytes, whatever the size it declares. Every pixel gets entry 0, white.
+void writeRleBomb(const std::string& path, std::int32_t width, std::int32_t height)
+{
+    std::string bytes = "BM";
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char(value >> (8 * i));
+    };
+    const std::uint32_t offset = 14 + 40 + 16 * 4;
+    put(offset + 2, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(std::uint32_t(width), 4);
+    put(std::uint32_t(height), 4);
+    put(1, 2);
+    put(4, 2); // bits per pixel
+    put(2, 4); // RLE4
+    put(2, 4); // pixel data size
+    put(0, 8); // pixels per metre
+    put(16, 4); // colours used
+    put(0, 4);
+    for (int i = 0; i < 16; ++i)
+        put(0x00FFFFFF, 4);
+    bytes += std::string("\0\1", 2); // end of bitmap
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The tool may not even reserve this much address space: a refusal that
+// came after an allocation would end as "Not enough memory" instead.
+constexpr long kAddressSpace = 512L << 20;
+
+TEST(MemoryLimit, ABombIsRefusedBeforeAnythingIsAllocated)
+{
+    TempFolder folder;
+    const std::string bomb = folder / "bomb.bmp";
+    writeRleBomb(bomb, 16384, 16384);
+    ASSERT_EQ(readBytes(bomb).size(), 120u);
+    RunSettings settings;
+    settings.addressSpaceLimit = kAddressSpace;
+    const std::string need = veltrix::formatBytes(veltrix::screenJobBytes(16384, 16384, 0, 1), true);
+    const std::string prefix = "veltrix-screen: Cannot make a screen from '" + bomb
+        + "': a picture of 16384 x 16384 pixels with matrix size 0 needs " + need
+        + " of memory, more than the limit of ";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string limit; // empty: the default, which depends on the machine
+    };
+    const Case cases[] = {
+        { "default limit", {}, "" },
+        { "--max-memory 1G", { "--max-memory", "1G" }, "1 GiB" },
+        { "--max-memory 3000m", { "--max-memory", "3000m" }, "2.9 GiB" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments { "-m", "0" };
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), { bomb, folder / "out.bmp" });
+
+        const ProcessResult run = runTool(arguments, settings);
+
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+        const std::string suffix = (c.limit.empty() ? "" : c.limit) + " (--max-memory raises it)\n";
+        EXPECT_TRUE(run.err.ends_with(suffix)) << run.err;
+        EXPECT_FALSE(exists(folder / "out.bmp"));
+    }
+}
+
+// --info reads the picture and nothing else: a 64 Mi-pixel picture (192 MiB)
+// fits the address space, its frame and planes for -m 0 (another 704 MiB)
+// would not. The matrix size is checked by arithmetic.
+TEST(MemoryLimit, InfoNeedsThePictureAlone)
+{
+    TempFolder folder;
+    const std::string bomb = folder / "large.bmp";
+    writeRleBomb(bomb, 8192, 8192);
+    RunSettings settings;
+    settings.addressSpaceLimit = kAddressSpace;
+
+    const ProcessResult fits = runTool({ "--info", "-m", "0", bomb }, settings);
+    EXPECT_EQ(fits.exitCode, 0) << fits.err;
+    EXPECT_EQ(fits.out, "size: 8192 x 8192\nblack share: 0%\nwhite count: 67108864\n");
+
+    const ProcessResult tooSmall = runTool({ "--info", "--max-memory", "100M", bomb }, settings);
+    EXPECT_EQ(tooSmall.exitCode, 1);
+    EXPECT_EQ(tooSmall.err,
+        "veltrix-screen: Cannot open '" + bomb + "': a picture of 8192 x 8192 pixels needs "
+            + veltrix::formatBytes(120 + veltrix::pictureBytes(8192, 8192), true)
+            + " of memory, more than the limit of 100 MiB (--max-memory raises it)\n");
+
+    const ProcessResult matrix = runTool({ "--info", "-m", "8193", bomb }, settings);
+    EXPECT_EQ(matrix.exitCode, 1);
+    EXPECT_EQ(matrix.err,
+        "veltrix-screen: Matrix size 8193 would make a frame of 24578 x 24578 pixels, more than "
+        "an image can hold\n");
+}
+
+// The limit is the run's need: one byte less is refused, the need itself runs.
+TEST(MemoryLimit, ARunJustWithinTheLimitIsMade)
+{
+    TempFolder folder;
+    writeSeedBmp(folder / "seed.bmp", scatteredSeed(12, 10, 60, 7));
+    const std::int64_t need = veltrix::screenJobBytes(12, 10, 3, 2);
+
+    const ProcessResult refused = runTool({ "-m", "3", "--max-memory", std::to_string(need - 1), "--png",
+        folder / "s.png", folder / "seed.bmp", folder / "s.bmp" });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("needs " + veltrix::formatBytes(need, true) + " of memory"), std::string::npos)
+        << refused.err;
+
+    const ProcessResult made = runTool({ "-m", "3", "--max-memory", std::to_string(need), "--png",
+        folder / "s.png", folder / "seed.bmp", folder / "s.bmp" });
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(exists(folder / "s.bmp"));
+}
+
+TEST(MemoryLimit, SizesTheOptionTakes)
+{
+    struct Case {
+        const char* text;
+        std::int64_t bytes; // -1: refused
+    };
+    const Case cases[] = {
+        { "512M", std::int64_t { 512 } << 20 },
+        { "8G", std::int64_t { 8 } << 30 },
+        { "8g", std::int64_t { 8 } << 30 },
+        { "3k", 3072 },
+        { "2T", std::int64_t { 2 } << 40 },
+        { "1048576", 1048576 },
+        { "0", 0 },
+        { "1.5G", -1 },
+        { "12X", -1 },
+        { "", -1 },
+        { "-5M", -1 },
+        { "8GB", -1 },
+        { "G", -1 },
+        { "9999999999T", -1 },
+        { " 8G", -1 },
+    };
+    TempFolder folder;
+    writeSeedBmp(folder / "seed.bmp", scatteredSeed(8, 8, 32, 5));
+    const std::int64_t need = veltrix::screenJobBytes(8, 8, 2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ProcessResult run
+            = runTool({ "-m", "2", "--max-memory", c.text, folder / "seed.bmp", folder / "o.bmp" });
+        if (c.bytes < 0) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(
+                run.err.rfind("veltrix-screen: Invalid memory size '" + std::string(c.text) + "': ", 0), 0u)
+                << run.err;
+        } else if (c.bytes < need) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.ends_with(
+                "more than the limit of " + veltrix::formatBytes(c.bytes) + " (--max-memory raises it)\n"))
+                << run.err;
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+        }
+    }
+}
+
+} // namespace
