@@ -8,23 +8,27 @@
 //
 // Make Screen (with the images of Open Image already held)
 //   pattern                    3P   ScreenBitmap, the copy of the picture
-//   kernel frame               1F   the first byte of every frame pixel
-//   white masks                8F   one 64-bit mask per frame pixel (AVX2 path)
+//   kernel frame               9F   the first byte of every frame pixel, and a
+//                                   64-bit white mask for each (AVX2 path)
 //   densities                  4P   one float per pixel
-//   checkpoints              8mP   running sums at the start of window rows 1 .. 2m,
-//                                   one float each, kept only while 2mP <= 2^26
-//   pixel groups         6P + 48H   the AVX2 path's groups of four pixels (at most
-//                                   W / 4 + 2 per row), 8 bytes each, in a list
-//                                   that grows by doubling: up to 3 times that
-//                                   while it moves
-//   row spans                144H   three growing lists of one 16-byte span per row
-//   distance terms   2320(N + 1) + 13(2m + 1)^2
-//                                   for m <= 64: per n a long double root, 256
+//   keys, flags, ranks        13P   a 64-bit candidate key, a flag byte and a
+//                                   32-bit rank count per pixel
+//   candidate lists           40P   the pixels examined and those summed in one
+//                                   iteration, 8 bytes each, and the segments
+//                                   dropped, 4 bytes each, in lists that grow
+//                                   by doubling and keep their size: with a
+//                                   uniform seed every pixel is examined
+//   group spans, groups       14P   16-byte spans of the four-pixel groups to
+//                                   sum, held twice, and their 8-byte groups
+//                                   in a growing list
+//   row spans                112H   the whole-field sums' spans and groups per row
+//   approximation masks   8(W + 2m)
+//   candidate tree      16 bit_ceil(H ceil(W / 64))
+//   distance terms   2328(N + 1) + 37(2m + 1)^2
+//                                   for m <= 64: per n a prepared divisor, 256
 //                                   double terms and 256 exactness flags; per
-//                                   window position its n, white term and flag
-//   choice tree         16 bit_ceil(P)
-//                                   two 64-bit keys per leaf of a power of two
-//   rank counts               16P   two 64-bit counters per pixel
+//                                   window position its n, white term, flag
+//                                   and three 64-bit weights
 //
 // When the engine changes what it allocates, these terms change with it;
 // tests/screen/JobMemoryTest.cpp holds them against the measured peak.
@@ -38,8 +42,7 @@ namespace veltrix {
 namespace {
 
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-// As the density kernel decides it (DensityKernel.cpp, DensityTerms.h).
-constexpr std::int64_t kCheckpointBudget = std::int64_t { 1 } << 26;
+// As the distance terms decide it (DensityTerms.h).
 constexpr std::int64_t kTableLimit = 64;
 
 // Saturating arithmetic on sizes of 0 or more.
@@ -69,14 +72,15 @@ std::int64_t termTableBytes(std::int64_t m)
         return 0;
     const std::int64_t largestN = 2 * (m + 1) * (m + 1) + 1;
     const std::int64_t positions = (2 * m + 1) * (2 * m + 1);
-    return (largestN + 1) * (16 + 256 * 8 + 256) + positions * (4 + 8 + 1);
+    return (largestN + 1) * (24 + 256 * 8 + 256) + positions * (4 + 8 + 1 + 3 * 8);
 }
 
-std::int64_t treeBytes(std::int64_t pixels)
+std::int64_t treeBytes(std::int64_t width, std::int64_t height)
 {
-    if (pixels > (std::int64_t { 1 } << 40))
+    const std::int64_t segments = times(height, (width + 63) / 64);
+    if (segments > (std::int64_t{1} << 40))
         return kMost;
-    return 16 * std::int64_t(std::bit_ceil(std::uint64_t(pixels < 1 ? 1 : pixels)));
+    return 16 * std::int64_t(std::bit_ceil(std::uint64_t(segments < 1 ? 1 : segments)));
 }
 
 } // namespace
@@ -99,15 +103,12 @@ std::int64_t openImageBytes(std::int64_t width, std::int64_t height, std::int64_
 std::int64_t makeScreenBytes(std::int64_t width, std::int64_t height, std::int64_t m)
 {
     const std::int64_t pixels = times(width, height);
-    const std::int64_t frame = framePixels(width, height, m);
-    const std::int64_t checkpointCount = times(pixels, times(2, m));
-    std::int64_t bytes = times(3, pixels); // pattern
-    bytes = add(bytes, times(1 + 8, frame)); // kernel frame, masks
-    bytes = add(bytes, times(4 + 6 + 16, pixels)); // densities, groups, ranks
-    bytes = add(bytes, checkpointCount <= kCheckpointBudget ? 4 * checkpointCount : 0);
-    bytes = add(bytes, times(48 + 144, height)); // groups, row spans
+    std::int64_t bytes = times(3 + 4 + 13 + 40 + 14, pixels);
+    bytes = add(bytes, times(9, framePixels(width, height, m)));
+    bytes = add(bytes, times(112, height));
+    bytes = add(bytes, times(8, frameSide(width, m)));
     bytes = add(bytes, termTableBytes(m));
-    return add(bytes, treeBytes(pixels));
+    return add(bytes, treeBytes(width, height));
 }
 
 std::int64_t encodedOutputBytes(std::int64_t width, std::int64_t height)

@@ -75,24 +75,25 @@ struct Job {
     int width;
     int height;
     int m;
+    bool white; // every pixel white: every pixel a candidate in the drain
 };
 
 void PrintTo(const Job& job, std::ostream* out)
 {
-    *out << job.width << " x " << job.height << ", m = " << job.m;
+    *out << job.width << " x " << job.height << ", m = " << job.m << (job.white ? ", all white" : "");
 }
 
 class JobMemory : public testing::TestWithParam<Job> { };
 
-// Half the pixels white, scattered, so both phases run in full.
-veltrix::Image scatteredSeed(int width, int height)
+// All white, or half the pixels white, scattered.
+veltrix::Image seedFor(const Job& job)
 {
-    veltrix::Image seed(width, height);
+    veltrix::Image seed(job.width, job.height);
     std::uint32_t state = 7;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < job.height; ++y)
+        for (int x = 0; x < job.width; ++x) {
             state = state * 1664525u + 1013904223u;
-            std::memset(seed.scanLine(y) + 3 * x, (state >> 31) ? 255 : 0, 3);
+            std::memset(seed.scanLine(y) + 3 * x, job.white || (state >> 31) ? 255 : 0, 3);
         }
     return seed;
 }
@@ -102,7 +103,7 @@ TEST_P(JobMemory, EstimatesCoverThePeakWithoutOverreaching)
     const Job job = GetParam();
     if (liveBytes.load() == 0)
         GTEST_SKIP() << "a tool such as valgrind has replaced the allocation functions: nothing is counted";
-    const std::vector<std::uint8_t> file = veltrix::encodeBmp(scatteredSeed(job.width, job.height));
+    const std::vector<std::uint8_t> file = veltrix::encodeBmp(seedFor(job));
     veltrix::WorkingState state;
     state.createImages();
     state.MatrixSize = job.m;
@@ -125,12 +126,15 @@ TEST_P(JobMemory, EstimatesCoverThePeakWithoutOverreaching)
     const std::int64_t makePeak = peakBytes.load() - opened;
     const std::int64_t makeEstimate = veltrix::makeScreenBytes(job.width, job.height, job.m);
     EXPECT_LE(makePeak, makeEstimate);
-    EXPECT_LE(makeEstimate, 2 * makePeak);
+    // The estimate holds the worst case, a uniform seed; a scattered one
+    // takes about half of it.
+    EXPECT_LE(makeEstimate, 3 * makePeak);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JobMemory,
-    testing::Values(
-        Job { 64, 48, 5 }, Job { 33, 17, 8 }, Job { 16, 16, 0 }, Job { 3, 40, 2 }, Job { 128, 96, 12 }));
+    testing::Values(Job { 64, 48, 5, false }, Job { 33, 17, 8, false }, Job { 16, 16, 0, false },
+        Job { 3, 40, 2, false }, Job { 128, 96, 12, false }, Job { 256, 256, 8, false }, Job { 64, 48, 5, true },
+        Job { 200, 150, 2, true }, Job { 3, 40, 2, true }, Job { 35, 35, 34, true }));
 
 TEST(JobMemoryEstimate, SaturatesInsteadOfOverflowing)
 {
