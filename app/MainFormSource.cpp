@@ -43,6 +43,7 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr int kLogLinesAtStart = 4;
+constexpr int kSmallestPaneLines = 2;
 constexpr int kListWidth = 16;
 constexpr int kSplitterWidth = 3;
 
@@ -271,7 +272,14 @@ void TMainForm::createPictureArea()
     Information_Memo = new QPlainTextEdit;
     Information_Memo->setObjectName(QStringLiteral("Information_Memo"));
     Information_Memo->setMinimumSize(1, 1);
+    // Tab moves on, as everywhere else, instead of typing a tab into the log.
+    Information_Memo->setTabChangesFocus(true);
     ScrollBox2->setWidget(Information_Memo);
+    // The picture view and the log stay visible at every size the window
+    // allows: neither box shrinks below a couple of lines of the log.
+    ScrollBox1->setMinimumHeight(
+        memoHeightFor(kSmallestPaneLines) + ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    ScrollBox2->setMinimumHeight(memoHeightFor(kSmallestPaneLines));
 
     Splitter2->addWidget(ScrollBox1);
     Splitter2->addWidget(ScrollBox2);
@@ -310,11 +318,16 @@ void TMainForm::createDialogs()
 
 // The smallest size that shows the whole dock, the picture view at its
 // design size and a few lines of the log; centred on the screen.
+int TMainForm::memoHeightFor(int lines) const
+{
+    return lines * Information_Memo->fontMetrics().lineSpacing() + 2 * Information_Memo->frameWidth()
+        + 2 * int(Information_Memo->document()->documentMargin());
+}
+
 void TMainForm::placeOnScreen()
 {
     const int pictureHeight = Halftone_Image->height() + 2 * ScrollBox1->frameWidth();
-    const int logHeight = kLogLinesAtStart * Information_Memo->fontMetrics().lineSpacing()
-        + 2 * Information_Memo->frameWidth() + 2 * int(Information_Memo->document()->documentMargin());
+    const int logHeight = memoHeightFor(kLogLinesAtStart);
     const int panelHeight = pictureHeight + Splitter2->handleWidth() + logHeight;
     QSize size = minimumSizeHint();
     resize(size);
@@ -460,6 +473,11 @@ void TMainForm::SetMatrixSize_ToolbarButtonClick(QObject*)
 void TMainForm::FormClose(QObject*)
 {
     destroyImages();
+}
+
+QMenu* TMainForm::createPopupMenu()
+{
+    return nullptr;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

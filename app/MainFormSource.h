@@ -17,6 +17,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QSplitter;
@@ -85,6 +86,10 @@ public:
     // tests do.
     void setMemoryLimit(std::function<std::int64_t()> limit) { memoryLimit_ = std::move(limit); }
 
+    // No menu of tool bars and tool windows: the program has no command
+    // that shows a closed one again.
+    QMenu* createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -100,6 +105,8 @@ private:
     void createStatusBar();
     void createDialogs();
     void placeOnScreen();
+    // The height of the log box that shows this many lines.
+    int memoHeightFor(int lines) const;
 
     using Handler = void (TMainForm::*)(QObject*);
     void bindCommand(QToolButton* button, Handler handler);

@@ -114,9 +114,13 @@ void PictureDialog::closeLeftoverPopups()
 bool PictureDialog::run()
 {
     useFilter(confirmedFilter_);
-    if (!confirmedPath_.isEmpty())
-        selectFile(confirmedPath_);
+    // The preview follows the selection from the start: the file the dialog
+    // reopens on is shown at once (selecting it again may not signal).
     preview_->clear();
+    if (!confirmedPath_.isEmpty()) {
+        selectFile(confirmedPath_);
+        showPreview(confirmedPath_);
+    }
     const int result = exec();
     closeLeftoverPopups();
     if (result != Accepted || selectedFiles().isEmpty())

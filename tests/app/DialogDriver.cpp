@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -46,6 +47,11 @@ void DialogDriver::poll()
             dialog->reject();
             return;
         }
+        // Typing replaces the selection only while the name field has the
+        // focus, which an offscreen window may not have yet: without this the
+        // file the dialog reopened on could stay selected and be returned.
+        if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+            list->clearSelection();
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setText(path);
         static_cast<QDialog*>(dialog)->accept(); // through QDialog, where accept() is public

@@ -12,13 +12,16 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 class MainFormTest : public QObject {
@@ -32,6 +35,9 @@ private slots:
     void floatingDocksHideWhileAnotherApplicationIsActive();
     void closingDestroysImagesAndIgnoresLaterCommands();
     void programExitsWithZeroWhenClosed();
+    void tabLeavesTheLog();
+    void dockHasNoMenuOfToolWindows();
+    void pictureAndLogShowAtTheSmallestSize();
 };
 
 void MainFormTest::startState()
@@ -286,6 +292,81 @@ void MainFormTest::programExitsWithZeroWhenClosed()
     QVERIFY2(errors.contains("closing 'veltrix'"), errors.constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Keyboard users leave the log with Tab as any other control.
+void MainFormTest::tabLeavesTheLog()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Information_Memo->appendPlainText(QStringLiteral("Load seed.bmp"));
+    form.Information_Memo->setFocus();
+    QTRY_VERIFY(form.Information_Memo->hasFocus());
+
+    QTest::keyClick(form.Information_Memo, Qt::Key_Tab);
+    QVERIFY(!form.Information_Memo->hasFocus());
+    QCOMPARE(form.Information_Memo->toPlainText(), QStringLiteral("Load seed.bmp"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(form.Information_Memo->hasFocus());
+}
+
+// A right click on the dock, on a tool bar or tool window or between them,
+// opens no menu: such a menu could hide the command bar and show closed tool
+// windows again.
+void MainFormTest::dockHasNoMenuOfToolWindows()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList menus;
+    for (QWidget* target : { static_cast<QWidget*>(form.Toolbar1->titleBar()),
+             static_cast<QWidget*>(form.ToolWindow973), static_cast<QWidget*>(&form) }) {
+        // A menu would run its own loop; this closes it and notes it.
+        QTimer::singleShot(50, &form, [&menus] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    menus << action->text();
+                menu->close();
+            }
+        });
+        const QPoint inside = target == &form ? form.ToolWindow974->geometry().topRight() + QPoint(20, 10)
+                                              : QPoint(target->width() / 2, target->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
+        QApplication::sendEvent(target, &event);
+        QTest::qWait(100);
+    }
+    QCOMPARE(menus, QStringList());
+}
+
+// At the smallest size the window allows, the picture view and the log
+// both keep room to show something: a couple of lines of the log.
+void MainFormTest::pictureAndLogShowAtTheSmallestSize()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(1, 1);
+    QTRY_COMPARE(form.size(), form.minimumSize());
+    form.layout()->activate();
+
+    const int lines = 2 * form.Information_Memo->fontMetrics().lineSpacing();
+    QVERIFY2(form.Information_Memo->viewport()->height() >= lines,
+        qPrintable(QString::number(form.Information_Memo->viewport()->height())));
+    QVERIFY2(form.ScrollBox1->viewport()->height() >= lines,
+        qPrintable(QString::number(form.ScrollBox1->viewport()->height())));
+    for (QWidget* shown :
+        { static_cast<QWidget*>(form.ScrollBox1), static_cast<QWidget*>(form.ScrollBox2) }) {
+        QVERIFY(shown->isVisible());
+        QVERIFY(form.rect().contains(QRect(shown->mapTo(&form, QPoint()), shown->size())));
+    }
+
+    // Dragging the splitter to either end keeps both.
+    for (const QList<int>& sizes : { QList<int> { 0, 1000 }, QList<int> { 1000, 0 } }) {
+        form.Splitter2->setSizes(sizes);
+        QVERIFY(form.Information_Memo->viewport()->height() >= lines);
+        QVERIFY(form.ScrollBox1->viewport()->height() >= lines);
+    }
 }
 
 QTEST_MAIN(MainFormTest)

@@ -7,14 +7,18 @@
 #include "PictureDialog.h"
 #include "PictureView.h"
 
+#include "BmpWriter.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -37,6 +41,7 @@ private slots:
     void pictureDialogFiltersByEachEntry();
     void pictureDialogKeepsConfirmedPathAndEntry();
     void pictureDialogLeavesNoPopupOpen();
+    void pictureDialogPreviewsThePreselectedFile();
 };
 
 // One edit of a number field: the field holds `start` with the caret at
@@ -330,6 +335,40 @@ void WidgetLayerTest::pictureDialogLeavesNoPopupOpen()
     QVERIFY(dialog.run());
     QVERIFY(popupWasOpen);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+// Reopened on the file confirmed last, the dialog previews it at once, as
+// it does any file the user selects.
+void WidgetLayerTest::pictureDialogPreviewsThePreselectedFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("screen.bmp"));
+    veltrix::Image picture(4, 3);
+    picture.scanLine(1)[3] = 255;
+    veltrix::saveBmpFile(QFile::encodeName(path).toStdString(), picture);
+
+    PictureDialog dialog(QFileDialog::AcceptSave);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* preview = dialog.findChild<QLabel*>(QStringLiteral("preview"));
+    QVERIFY(name && preview);
+    bool previewAtFirst = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        previewAtFirst = !preview->pixmap().isNull();
+        name->setText(path);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    QVERIFY(dialog.run());
+    QVERIFY(!previewAtFirst); // nothing selected yet
+
+    QSize shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = preview->pixmap().size();
+        dialog.reject();
+    });
+    QVERIFY(!dialog.run());
+    QVERIFY2(!shown.isEmpty(), "no preview of the file the dialog reopened on");
+    QCOMPARE(shown.width() * 3, shown.height() * 4); // the 4 x 3 picture, enlarged
 }
 
 QTEST_MAIN(WidgetLayerTest)
