@@ -10,4 +10,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The reason alone why a file's bytes are not of the format being read; the
+// caller names the file and what it was read as.
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A result that cannot be written in the requested export format.
+class ExportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace veltrix

@@ -3,9 +3,15 @@
 #include "BmpReader.h"
 #include "Errors.h"
 #include "ExportErrors.h"
+#include "PgmReader.h"
+#include "PngReader.h"
+#include "TurnOnSequence.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,16 +85,68 @@ std::string readHead(const std::string& path, std::size_t length)
     return head;
 }
 
+// Gray samples of a PNG or PGM: 16-bit ones are the turn-on indexes, 8-bit
+// ones levels like a saved screen's.
+template <typename Reader>
+TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixteenBit)
+{
+    const std::size_t width = std::size_t(reader.width());
+    std::vector<std::uint16_t> row(width);
+    std::vector<std::uint64_t> samples;
+    samples.reserve(width * std::size_t(reader.height()));
+    for (int y = 0; y < reader.height(); ++y) {
+        reader.readRow(row);
+        samples.insert(samples.end(), row.begin(), row.end());
+    }
+    if (!sixteenBit)
+        return turnOnOrderFromKeys(reader.width(), reader.height(), samples);
+    TurnOnOrder order { reader.width(), reader.height(), { samples.begin(), samples.end() } };
+    try {
+        checkTurnOnOrder(order);
+    } catch (const std::invalid_argument& error) {
+        std::string reason = error.what();
+        reason.front() = char(std::tolower(reason.front()));
+        refuse(path, "its 16-bit samples must be a turn-on order, but " + reason);
+    }
+    return order;
+}
+
+TurnOnOrder readOrderPng(const std::string& path)
+{
+    PngReader reader(path);
+    if (reader.channels() != 1)
+        refuse(path, "the PNG is in colour, a screen is gray");
+    return readGraySamples(path, reader, reader.bitDepth() == 16);
+}
+
+TurnOnOrder readOrderPgm(const std::string& path)
+{
+    PgmReader reader(path);
+    return readGraySamples(path, reader, reader.maxValue() > 255);
+}
+
 } // namespace
 
 TurnOnOrder readScreenOrder(const std::string& path)
 {
     const std::string head = readHead(path, 8);
-    if (head.starts_with("BM"))
-        return readScreenBitmap(path);
+    try {
+        if (head.starts_with("BM"))
+            return readScreenBitmap(path);
+        if (head.starts_with("\x89PNG\r\n\x1a\n"))
+            return readOrderPng(path);
+        if (head.starts_with("P5"))
+            return readOrderPgm(path);
+        if (looksLikeTurnOnSequence(head))
+            return readTurnOnSequence(path);
+    } catch (const FormatError& error) {
+        refuse(path, error.what());
+    } catch (const std::bad_alloc&) {
+        refuse(path, "there is not enough memory for the screen");
+    }
     if (head.empty())
         refuse(path, "the file is empty");
-    refuse(path, "it is not a saved screen bitmap");
+    refuse(path, "it is none of a saved screen bitmap, a gray PNG or PGM, or a turn-on sequence");
 }
 
 } // namespace veltrix

@@ -9,13 +9,18 @@ namespace veltrix {
 // Reads "a screen" from a file into its turn-on order. The kind of file is
 // told by its first bytes, not by its name:
 //
-//   Windows bitmap  a saved screen: 24-bit gray levels, the whitest pixel
-//                   255; the order follows the levels (turnOnOrderFromLevels),
-//                   so pixels of one level turn on in row-major order.
+//   Windows bitmap    a saved screen: 24-bit gray levels, the whitest pixel
+//                     255; pixels of one level turn on in row-major order
+//                     (turnOnOrderFromLevels)
+//   PNG or PGM, gray  16-bit samples: the turn-on order itself, each sample a
+//                     pixel's turn-on index (see OrderImage.h), every index
+//                     0 .. N - 1 once; 8-bit samples: gray levels read like
+//                     the bitmap's, so the gray PNG of a screen is a screen
+//   turn-on sequence  the text of TurnOnSequence.h
 //
 // Throws ScreenFileError "Cannot read the screen '<path>': <reason>" for a
 // file that cannot be read, is of no kind above, is not gray, holds no
-// pixels or is larger than an order can hold.
+// pixels, is damaged or is larger than a screen can be.
 TurnOnOrder readScreenOrder(const std::string& path);
 
 } // namespace veltrix

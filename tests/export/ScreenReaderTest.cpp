@@ -65,7 +65,7 @@ TEST(ScreenReader, RefusesWhatIsNoScreenWithItsReason)
         { "missing.bmp", "No such file or directory" },
         { "folder.bmp", "Is a directory" },
         { "empty.bmp", "the file is empty" },
-        { "text.bmp", "it is not a saved screen bitmap" },
+        { "text.bmp", "it is none of a saved screen bitmap, a gray PNG or PGM, or a turn-on sequence" },
         { "colour.bmp",
             "the bitmap is not a gray screen: the pixel at (1, 0) has differing blue, green and red" },
         { "truncated.bmp", "the pixel data is truncated" },

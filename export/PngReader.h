@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace veltrix {
+
+// A PNG file read one row at a time, top row first, through libpng. Every
+// colour type is taken: palettes become RGB, gray of 1, 2 or 4 bits is
+// stretched to 8 bits (1 becomes 255), alpha and transparency are dropped,
+// and gamma or colour profiles are not applied. Samples come as stored: 8 or
+// 16 bits, 0 black. Interlaced files are read whole when the first row is
+// asked for.
+//
+// Throws FormatError with the reason alone for a file that cannot be opened
+// or read, is not a PNG, is damaged, or holds more than Image::kMaxPixels
+// pixels (checked before the pixels are allocated).
+class PngReader {
+public:
+    explicit PngReader(const std::string& path);
+    ~PngReader();
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    int width() const;
+    int height() const;
+    int channels() const; // 1 gray, 3 red, green, blue
+    int bitDepth() const; // 8 or 16
+
+    // The next row: width() * channels() samples.
+    void readRow(std::span<std::uint16_t> samples);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace veltrix

@@ -1,0 +1,148 @@
+#include "TurnOnSequence.h"
+
+#include "ExportErrors.h"
+#include "Image.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace veltrix {
+
+namespace {
+
+constexpr std::string_view kHeaderStart = "# W=";
+// The shortest pixel line, "0\t0\n": a header promising more pixels than the
+// file can hold is refused before the order is allocated.
+constexpr std::uint64_t kShortestLine = 4;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Reads a decimal number at the front of text and removes it; false if none.
+bool takeNumber(std::string_view& text, std::uint64_t& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data())
+        return false;
+    text.remove_prefix(std::size_t(end - text.data()));
+    return true;
+}
+
+bool takeText(std::string_view& text, std::string_view expected)
+{
+    if (!text.starts_with(expected))
+        return false;
+    text.remove_prefix(expected.size());
+    return true;
+}
+
+[[noreturn]] void badLine(std::uint64_t line, const std::string& reason)
+{
+    throw FormatError("line " + std::to_string(line) + ": " + reason);
+}
+
+} // namespace
+
+bool looksLikeTurnOnSequence(const std::string& head)
+{
+    return head.starts_with('#');
+}
+
+std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order)
+{
+    checkTurnOnOrder(order);
+    std::vector<std::uint32_t> pixelOf(order.index.size());
+    for (std::size_t p = 0; p < order.index.size(); ++p)
+        pixelOf[order.index[p]] = std::uint32_t(p);
+    const std::string header = std::string(kHeaderStart) + std::to_string(order.width)
+        + " H=" + std::to_string(order.height) + "\n";
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.reserve(bytes.size() + pixelOf.size() * 10);
+    char line[32];
+    for (const std::uint32_t p : pixelOf) {
+        const int length = std::snprintf(line, sizeof line, "%u\t%u\n",
+            unsigned(p % std::uint32_t(order.width)), unsigned(p / std::uint32_t(order.width)));
+        bytes.insert(bytes.end(), line, line + length);
+    }
+    return bytes;
+}
+
+TurnOnOrder readTurnOnSequence(const std::string& path)
+{
+    struct stat status { };
+    const bool statted = ::stat(path.c_str(), &status) == 0;
+    if (statted && S_ISDIR(status.st_mode))
+        throw FormatError(std::strerror(EISDIR));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw FormatError(std::strerror(errno));
+
+    std::string line;
+    std::getline(file, line);
+    std::string_view header = trimmed(line);
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (!takeText(header, kHeaderStart) || !takeNumber(header, width) || !takeText(header, " H=")
+        || !takeNumber(header, height) || !trimmed(header).empty())
+        throw FormatError("not a turn-on sequence: the first line must read \"# W=<width> H=<height>\"");
+    if (width == 0 || height == 0)
+        throw FormatError("the sequence's screen has no pixels");
+    if (width > std::uint64_t(Image::kMaxSide) || height > std::uint64_t(Image::kMaxSide)
+        || width * height > std::uint64_t(Image::kMaxPixels))
+        throw FormatError("the sequence's screen of " + std::to_string(width) + " x " + std::to_string(height)
+            + " pixels is larger than the 2^28 pixels a screen can have");
+    const std::uint64_t count = width * height;
+    if (statted && S_ISREG(status.st_mode)
+        && std::uint64_t(status.st_size) < line.size() + count * kShortestLine)
+        throw FormatError(
+            "the file is too short for the " + std::to_string(count) + " pixels its header names");
+
+    TurnOnOrder order { int(width), int(height), std::vector<std::uint32_t>(count, std::uint32_t(-1)) };
+    std::uint64_t named = 0;
+    std::uint64_t lineNumber = 1;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        std::string_view text = trimmed(line);
+        if (text.empty() || text.front() == '#')
+            continue;
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        if (!takeNumber(text, x) || text.empty() || !isBlank(text.front()))
+            badLine(lineNumber, "expected x, a tab and y");
+        text = trimmed(text);
+        if (!takeNumber(text, y) || !text.empty())
+            badLine(lineNumber, "expected x, a tab and y");
+        if (x >= width || y >= height)
+            badLine(lineNumber,
+                "(" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the "
+                    + std::to_string(width) + " x " + std::to_string(height) + " screen");
+        std::uint32_t& index = order.index[std::size_t(y * width + x)];
+        if (index != std::uint32_t(-1))
+            badLine(lineNumber, "(" + std::to_string(x) + ", " + std::to_string(y) + ") appears twice");
+        index = std::uint32_t(named++);
+    }
+    if (file.bad())
+        throw FormatError(std::strerror(errno));
+    if (named < count)
+        throw FormatError("the sequence names " + std::to_string(named) + " of the " + std::to_string(count)
+            + " pixels of its screen");
+    return order;
+}
+
+} // namespace veltrix

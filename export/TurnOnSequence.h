@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TurnOnOrder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace veltrix {
+
+// The turn-on sequence text (.tos), any size:
+//
+//   # W=<width> H=<height>
+//   <x>\t<y>            one line per pixel, in turn-on order: the first line
+//   ...                 is the pixel that turns white first (index 0)
+//
+// Decimal numbers, x from 0 at the left, y from 0 at the top, lines ended by
+// "\n". The reader also takes "\r\n", spaces in place of the tab, blank
+// lines and further "#" comment lines; it requires every pixel exactly once
+// and at most Image::kMaxPixels pixels.
+std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order);
+
+// Throws FormatError with the reason alone (naming the line).
+TurnOnOrder readTurnOnSequence(const std::string& path);
+
+// Whether a file's first bytes may start a turn-on sequence (a "#" line).
+bool looksLikeTurnOnSequence(const std::string& head);
+
+} // namespace veltrix
