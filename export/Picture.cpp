@@ -1,0 +1,157 @@
+#include "Picture.h"
+
+#include "BmpReader.h"
+#include "Errors.h"
+#include "ExportErrors.h"
+#include "Image.h"
+#include "PgmReader.h"
+#include "PngReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace veltrix {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& path, const std::string& reason)
+{
+    throw ScreenFileError("Cannot read the picture '" + path + "': " + reason);
+}
+
+std::uint32_t luma(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return kLumaRed * red + kLumaGreen * green + kLumaBlue * blue;
+}
+
+class PngPicture : public Picture {
+public:
+    PngPicture(const std::string& path)
+        : path_(path)
+        , reader_(path)
+        , samples_(std::size_t(reader_.width()) * std::size_t(reader_.channels()))
+    {
+    }
+    int width() const override { return reader_.width(); }
+    int height() const override { return reader_.height(); }
+    std::uint32_t levels() const override { return reader_.bitDepth() == 16 ? 65535 : 255; }
+    void readRow(std::span<std::uint32_t> row) override
+    {
+        try {
+            reader_.readRow(samples_);
+        } catch (const FormatError& error) {
+            refuse(path_, error.what());
+        }
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = reader_.channels() == 1
+                ? samples_[x] * 10000u
+                : luma(samples_[3 * x], samples_[3 * x + 1], samples_[3 * x + 2]);
+    }
+
+private:
+    std::string path_;
+    PngReader reader_;
+    std::vector<std::uint16_t> samples_;
+};
+
+class PgmPicture : public Picture {
+public:
+    PgmPicture(const std::string& path)
+        : path_(path)
+        , reader_(path)
+        , samples_(std::size_t(reader_.width()))
+    {
+    }
+    int width() const override { return reader_.width(); }
+    int height() const override { return reader_.height(); }
+    std::uint32_t levels() const override { return reader_.maxValue(); }
+    void readRow(std::span<std::uint32_t> row) override
+    {
+        try {
+            reader_.readRow(samples_);
+        } catch (const FormatError& error) {
+            refuse(path_, error.what());
+        }
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = samples_[x] * 10000u;
+    }
+
+private:
+    std::string path_;
+    PgmReader reader_;
+    std::vector<std::uint16_t> samples_;
+};
+
+class BmpPicture : public Picture {
+public:
+    explicit BmpPicture(Image image)
+        : image_(std::move(image))
+    {
+    }
+    int width() const override { return image_.width(); }
+    int height() const override { return image_.height(); }
+    std::uint32_t levels() const override { return 255; }
+    void readRow(std::span<std::uint32_t> row) override
+    {
+        const std::uint8_t* pixel = image_.scanLine(nextRow_++);
+        for (std::size_t x = 0; x < row.size(); ++x, pixel += 3)
+            row[x] = luma(pixel[2], pixel[1], pixel[0]); // stored blue, green, red
+    }
+
+private:
+    Image image_;
+    int nextRow_ = 0;
+};
+
+std::string readHead(const std::string& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        refuse(path, std::strerror(EISDIR));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        refuse(path, std::strerror(errno));
+    std::string head(8, '\0');
+    file.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(file.gcount()));
+    return head;
+}
+
+} // namespace
+
+std::unique_ptr<Picture> openPicture(const std::string& path)
+{
+    const std::string head = readHead(path);
+    std::unique_ptr<Picture> picture;
+    try {
+        if (head.starts_with("\x89PNG\r\n\x1a\n")) {
+            picture = std::make_unique<PngPicture>(path);
+        } else if (head.starts_with("P5")) {
+            picture = std::make_unique<PgmPicture>(path);
+        } else if (head.starts_with("BM")) {
+            Image image;
+            loadBmpFile(path, image);
+            picture = std::make_unique<BmpPicture>(std::move(image));
+        } else {
+            refuse(path,
+                head.empty() ? "the file is empty" : "it is not a PNG, a Windows bitmap or a binary PGM");
+        }
+    } catch (const FormatError& error) {
+        refuse(path, error.what());
+    } catch (const BitmapError& error) {
+        const std::string prefix = "Cannot open '" + path + "': ";
+        const std::string message = error.what();
+        refuse(path, message.starts_with(prefix) ? message.substr(prefix.size()) : message);
+    } catch (const std::bad_alloc&) {
+        refuse(path, "there is not enough memory for the picture");
+    }
+    if (picture->width() == 0 || picture->height() == 0)
+        refuse(path, "the picture has no pixels");
+    return picture;
+}
+
+} // namespace veltrix

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace veltrix {
+
+// A picture to halftone, read one row at a time, top row first, as luma:
+// a row gives one value per pixel, Y' x 10000, where
+//
+//   Y' = 0.2126 R' + 0.7152 G' + 0.0722 B'   (ITU-R BT.709 luma weights)
+//
+// on the stored, gamma-encoded samples, 0 .. levels(); a gray sample s gives
+// exactly s x 10000. No gamma, colour profile or alpha is applied.
+class Picture {
+public:
+    virtual ~Picture() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // White: 255 for 8-bit samples, 65535 for 16-bit, a PGM's maxval.
+    virtual std::uint32_t levels() const = 0;
+    // The next row: width() values of luma x 10000.
+    virtual void readRow(std::span<std::uint32_t> luma) = 0;
+};
+
+// Opens a PNG (8 or 16 bits, gray or colour, palettes too), a Windows bitmap
+// (every kind the program's reader takes; 8 bits) or a binary PGM, told by
+// its first bytes. Throws ScreenFileError "Cannot read the picture '<path>':
+// <reason>", also from readRow.
+std::unique_ptr<Picture> openPicture(const std::string& path);
+
+// The luma weights x 10000; they add up to 10000, so gray stays gray.
+constexpr std::uint32_t kLumaRed = 2126;
+constexpr std::uint32_t kLumaGreen = 7152;
+constexpr std::uint32_t kLumaBlue = 722;
+
+} // namespace veltrix

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Image.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace veltrix {
+
+// The ranks of a run, losslessly at any size, as a baseline TIFF of 32-bit
+// unsigned gray samples (the ranks are whole numbers up to 2^24):
+//
+//   "II" 42 8                 little-endian header, first directory at 8
+//   directory of 11 entries   ImageWidth W, ImageLength H, BitsPerSample 32,
+//                             Compression 1 (none), Photometric 1 (0 is
+//                             black), StripOffsets 140, SamplesPerPixel 1,
+//                             RowsPerStrip H, StripByteCounts 4 W H,
+//                             PlanarConfiguration 1, SampleFormat 1 (unsigned)
+//   offset 140                W x H samples, four bytes each, least
+//                             significant first, top row first
+//
+// One strip of at most 4 x 2^28 bytes, inside TIFF's 4 GiB. Throws
+// ExportError for an empty plane or a rank that is negative or not whole.
+std::vector<std::uint8_t> encodeRanksTiff(const Image& ranks);
+
+} // namespace veltrix

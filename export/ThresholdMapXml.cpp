@@ -1,0 +1,78 @@
+#include "ThresholdMapXml.h"
+
+#include "ExportErrors.h"
+#include "ThresholdArray.h"
+
+#include <cctype>
+#include <functional>
+
+namespace veltrix {
+
+namespace {
+
+void append(std::vector<std::uint8_t>& bytes, const std::string& text)
+{
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// One <threshold> element; levelOf gives the level of a turn-on index.
+void appendMap(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, const std::string& name,
+    const std::string& description, std::uint64_t divisor,
+    const std::function<std::uint64_t(std::uint32_t)>& levelOf)
+{
+    append(bytes,
+        "  <threshold map=\"" + name + "\">\n    <description>" + description
+            + "</description>\n    <levels width=\"" + std::to_string(order.width) + "\" height=\""
+            + std::to_string(order.height) + "\" divisor=\"" + std::to_string(divisor) + "\">\n");
+    for (int y = 0; y < order.height; ++y) {
+        std::string row = "     ";
+        for (int x = 0; x < order.width; ++x) {
+            row += ' ';
+            row += std::to_string(levelOf(order.at(x, y)));
+        }
+        append(bytes, row + "\n");
+    }
+    append(bytes, "    </levels>\n  </threshold>\n");
+}
+
+} // namespace
+
+bool isThresholdMapName(const std::string& name)
+{
+    if (name.empty() || name.size() > 64 || !std::isalpha(static_cast<unsigned char>(name.front())))
+        return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            return false;
+    return true;
+}
+
+std::vector<std::uint8_t> encodeThresholdMaps(const TurnOnOrder& order, const std::string& name)
+{
+    if (!isThresholdMapName(name))
+        throw ExportError("Cannot name a threshold map '" + name
+            + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
+    checkTurnOnOrder(order);
+    const std::uint64_t n = std::uint64_t(order.pixelCount());
+    const std::string size = std::to_string(order.width) + " x " + std::to_string(order.height);
+
+    std::vector<std::uint8_t> bytes;
+    append(bytes,
+        "<?xml version=\"1.0\"?>\n"
+        "<!-- veltrix halftone screen, "
+            + size
+            + " pixels, as ImageMagick ordered-dither maps.\n"
+              "     Use: MAGICK_CONFIGURE_PATH=<this folder> convert IN -ordered-dither "
+            + name
+            + "_8 OUT\n"
+              "     A pixel of value v in [0, 1] is white where floor(v * divisor) >= level. -->\n"
+              "<thresholds>\n");
+    appendMap(bytes, order, name + "_8", "veltrix " + size + ", 8-bit thresholds", 256,
+        [&order](std::uint32_t i) { return std::uint64_t(thresholdOf(i, order.pixelCount(), 255)); });
+    appendMap(bytes, order, name + "_full", "veltrix " + size + ", every pixel its own level", 255 * n + 1,
+        [](std::uint32_t i) { return 255 * std::uint64_t(i) + 1; });
+    append(bytes, "</thresholds>\n");
+    return bytes;
+}
+
+} // namespace veltrix

@@ -1,0 +1,208 @@
+// Halftoning: the tone rule at its boundaries in every picture format, the
+// luma weights, tiling, and the two black-and-white writers.
+
+#include "Halftone.h"
+#include "BmpWriter.h"
+#include "ExportErrors.h"
+#include "ExportTestFiles.h"
+#include "GrayPng.h"
+#include "PbmWriter.h"
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+
+using namespace veltrix;
+
+namespace {
+
+// 2 x 2, turn-on indexes 0 1 / 2 3. With N = 4 a pixel of index i is white
+// at gray k of L levels where 4 k > L i.
+const TurnOnOrder kFourPixels { 2, 2, { 0, 1, 2, 3 } };
+
+std::vector<std::uint8_t> bytesOf(const std::string& text)
+{
+    return { text.begin(), text.end() };
+}
+
+// A uniform 2 x 2 PGM.
+std::vector<std::uint8_t> pgm(unsigned maxval, unsigned sample)
+{
+    std::vector<std::uint8_t> bytes = bytesOf("P5\n2 2\n" + std::to_string(maxval) + "\n");
+    for (int i = 0; i < 4; ++i) {
+        if (maxval > 255)
+            bytes.push_back(std::uint8_t(sample >> 8));
+        bytes.push_back(std::uint8_t(sample));
+    }
+    return bytes;
+}
+
+// A uniform 2 x 2 PNG through libpng's simplified writer; `pixel` holds one
+// pixel's components in the format's order.
+std::vector<std::uint8_t> png(
+    png_uint_32 format, std::vector<std::uint8_t> pixel, std::vector<std::uint8_t> colourMap = {})
+{
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = format;
+    image.colormap_entries = png_uint_32(colourMap.size() / 3);
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 4; ++i)
+        pixels.insert(pixels.end(), pixel.begin(), pixel.end());
+    png_alloc_size_t size = 0;
+    const void* map = colourMap.empty() ? nullptr : colourMap.data();
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, map);
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, map))
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<std::uint8_t> bigEndian16(unsigned sample)
+{
+    std::vector<std::uint8_t> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows.push_back(std::uint8_t(sample >> 8));
+        rows.push_back(std::uint8_t(sample));
+    }
+    return rows;
+}
+
+std::vector<std::uint8_t> bmp(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    Image image(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            image.scanLine(y)[3 * x] = blue;
+            image.scanLine(y)[3 * x + 1] = green;
+            image.scanLine(y)[3 * x + 2] = red;
+        }
+    return encodeBmp(image);
+}
+
+BilevelImage halftoneFile(const TurnOnOrder& order, const std::string& path)
+{
+    const std::unique_ptr<Picture> picture = openPicture(path);
+    return halftonePicture(order, *picture);
+}
+
+} // namespace
+
+TEST(Halftone, ToneRuleAtItsBoundariesInEveryFormat)
+{
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int white; // the first `white` pixels in turn-on order
+    } cases[] = {
+        { "pgm black", pgm(255, 0), 0 },
+        { "pgm 63: 252 > 0 only", pgm(255, 63), 1 },
+        { "pgm 64: 256 > 255", pgm(255, 64), 2 },
+        { "pgm 191: 764 < 765", pgm(255, 191), 3 },
+        { "pgm 192: 768 > 765", pgm(255, 192), 4 },
+        { "pgm white", pgm(255, 255), 4 },
+        { "pgm 16-bit 16383: 65532 < 65535", pgm(65535, 16383), 1 },
+        { "pgm 16-bit 16384: 65536 > 65535", pgm(65535, 16384), 2 },
+        { "pgm maxval 1000, 250: 1000 = 1000", pgm(1000, 250), 1 },
+        { "pgm maxval 1000, 251", pgm(1000, 251), 2 },
+        { "png gray 64", png(PNG_FORMAT_GRAY, { 64 }), 2 },
+        { "png gray 16-bit 16384", encodeGrayPng(2, 2, 16, bigEndian16(16384)), 2 },
+        { "png gray 16-bit 16383", encodeGrayPng(2, 2, 16, bigEndian16(16383)), 1 },
+        { "png gray and alpha: alpha ignored", png(PNG_FORMAT_GA, { 64, 0 }), 2 },
+        // Luma 0.2126 R + 0.7152 G + 0.0722 B: red 54.2, green 182.4, blue 18.4.
+        { "png red", png(PNG_FORMAT_RGB, { 255, 0, 0 }), 1 },
+        { "png green", png(PNG_FORMAT_RGB, { 0, 255, 0 }), 3 },
+        { "png blue", png(PNG_FORMAT_RGB, { 0, 0, 255 }), 1 },
+        // Green 90: luma 64.4 (BT.601 weights would give 52.8); green 89: 63.7.
+        { "png green 90", png(PNG_FORMAT_RGB, { 0, 90, 0 }), 2 },
+        { "png green 89", png(PNG_FORMAT_RGB, { 0, 89, 0 }), 1 },
+        { "png palette, green 90", png(PNG_FORMAT_RGB_COLORMAP, { 0 }, { 0, 90, 0 }), 2 },
+        { "bmp green 90", bmp(0, 90, 0), 2 },
+        { "bmp red 255", bmp(255, 0, 0), 1 },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder / "picture", c.bytes);
+        const BilevelImage result = halftoneFile(kFourPixels, folder / "picture");
+        ASSERT_EQ(result.width, 2);
+        ASSERT_EQ(result.height, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(result.isWhite(x, y), int(kFourPixels.at(x, y)) < c.white) << x << ", " << y;
+    }
+}
+
+TEST(Halftone, ScreenTilesFromTheTopLeftAndWritersAgree)
+{
+    // 10 x 3 at gray 128 (512 > 510): every pixel white but those over index 3.
+    std::vector<std::uint8_t> bytes = bytesOf("P5\n10 3\n255\n");
+    bytes.insert(bytes.end(), 30, 128);
+    TempFolder folder;
+    writeBytes(folder / "gray.pgm", bytes);
+    const BilevelImage result = halftoneFile(kFourPixels, folder / "gray.pgm");
+    // Rows: white throughout; white and black alternating from white; white throughout.
+    EXPECT_EQ(result.rows, (std::vector<std::uint8_t> { 0xFF, 0xC0, 0xAA, 0x80, 0xFF, 0xC0 }));
+
+    // PBM: 1 is black, the bits past the tenth pixel stay 0.
+    std::vector<std::uint8_t> pbm = bytesOf("P4\n10 3\n");
+    pbm.insert(pbm.end(), { 0x00, 0x00, 0x55, 0x40, 0x00, 0x00 });
+    EXPECT_EQ(encodePbm(result), pbm);
+
+    // 1-bit PNG: what libpng reads back as 8-bit gray.
+    const std::vector<std::uint8_t> encoded = encodeGrayPng(result.width, result.height, 1, result.rows);
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, encoded.data(), encoded.size()));
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<std::uint8_t> gray(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(gray[std::size_t(y) * 10 + std::size_t(x)], result.isWhite(x, y) ? 255 : 0)
+                << x << ", " << y;
+}
+
+TEST(Halftone, RefusesWhatIsNoPictureWithItsReason)
+{
+    TempFolder folder;
+    std::vector<std::uint8_t> cut = png(PNG_FORMAT_GRAY, { 64 });
+    cut.resize(cut.size() - 20);
+    std::vector<std::uint8_t> shortBmp = bmp(1, 2, 3);
+    shortBmp.resize(60);
+    std::filesystem::create_directory(folder / "folder.png");
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+    } cases[] = {
+        { "missing.png", {}, "No such file or directory" },
+        { "folder.png", {}, "Is a directory" },
+        { "empty.png", { 0 }, "the file is empty" },
+        { "text.png", bytesOf("hello"), "it is not a PNG, a Windows bitmap or a binary PGM" },
+        { "short.pgm", bytesOf("P5\n2 2\n255\n\1\2\3"), "the PGM data is truncated" },
+        { "ascii.pgm", bytesOf("P5\nx"), "the PGM header has no width" },
+        { "short.bmp", shortBmp, "the pixel data is truncated" },
+        { "cut.png", cut, "the PNG data is damaged (" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        if (!c.bytes.empty())
+            writeBytes(path, c.bytes.size() == 1 && c.bytes[0] == 0 ? std::vector<std::uint8_t> {} : c.bytes);
+        std::string message = "no error";
+        try {
+            halftoneFile(kFourPixels, path);
+        } catch (const ScreenFileError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message.substr(0, message.find(c.reason)), "Cannot read the picture '" + path + "': ");
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
