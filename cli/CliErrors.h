@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportErrors.h"
+
 #include <stdexcept>
 
 namespace veltrix::cli {
@@ -13,9 +15,6 @@ public:
 };
 
 // A result that cannot be written in the requested export format.
-class ExportError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using ExportError = veltrix::ExportError;
 
 } // namespace veltrix::cli

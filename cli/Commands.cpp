@@ -7,10 +7,10 @@
 #include "JobMemory.h"
 #include "MemoryLimit.h"
 #include "OutputFiles.h"
-#include "PgmWriter.h"
 #include "PictureStatistics.h"
 #include "PngWriter.h"
 #include "ProgressLine.h"
+#include "ScreenExports.h"
 #include "ScreenGenerator.h"
 #include "WorkingState.h"
 
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -95,23 +96,27 @@ void runInfo(const Options& options, std::ostream& out)
 void runScreen(const Options& options, std::ostream& out, std::ostream* progress)
 {
     std::vector<std::string> outputPaths { options.outPath };
-    if (options.ranksPath)
-        outputPaths.push_back(*options.ranksPath);
     if (options.pngPath)
         outputPaths.push_back(*options.pngPath);
 
     // The whole run: Open Image, Make Screen, and every output encoded
-    // before the first is written.
+    // before the first is written; the exports of the turn-on order on top.
     const std::int64_t m = options.matrixSize;
     const auto outputs = std::int64_t(outputPaths.size());
-    const auto runBytes = [m, outputs](std::int64_t width, std::int64_t height) {
-        return screenJobBytes(width, height, m, outputs);
+    const auto runBytes = [m, outputs, &options](std::int64_t width, std::int64_t height) {
+        const std::int64_t job = screenJobBytes(width, height, m, outputs);
+        const std::int64_t exports = exportBytes(options, width, height);
+        return job > std::numeric_limits<std::int64_t>::max() - exports ? std::numeric_limits<std::int64_t>::max()
+                                                                         : job + exports;
     };
     WorkingState state;
     state.createImages();
     const PictureStatistics stats
         = openSeed(state, options.seedPath, approvalFor(options, true, runBytes, "Cannot make a screen from "));
+    for (const std::string& path : exportPaths(options))
+        outputPaths.push_back(path);
     checkOutputs(outputPaths);
+    checkExportSizes(options, stats.width, stats.height);
 
     state.MatrixSize = options.matrixSize;
     prepareFrameAndPlanes(state);
@@ -132,8 +137,7 @@ void runScreen(const Options& options, std::ostream& out, std::ostream* progress
 
     // Every output is encoded before the first is written; the screen goes last.
     std::vector<OutputFile> files;
-    if (options.ranksPath)
-        files.push_back({ *options.ranksPath, encodeRanksPgm(*state.RankBitmap) });
+    appendExports(options, *state.RankBitmap, files);
     if (options.pngPath)
         files.push_back({ *options.pngPath, encodeGrayPng(*state.ScreenBitmap) });
     files.push_back({ options.outPath, encodeBmp(*state.ScreenBitmap) });

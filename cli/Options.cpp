@@ -2,9 +2,11 @@
 
 #include "CliErrors.h"
 #include "Errors.h"
+#include "ThresholdMapXml.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -113,6 +115,41 @@ Options parseReportOptions(int argc, const char* const* argv)
     return options;
 }
 
+// The name's extension in lower case, with its dot ("" if none).
+std::string extensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+// The halftone command: exactly SCREEN PICTURE OUT, and none of the options
+// that make a screen.
+void parseHalftone(Options& options, const std::vector<std::string>& positionals,
+    const std::vector<const CLI::Option*>& screenOptions)
+{
+    for (const CLI::Option* option : screenOptions)
+        if (option->count() > 0)
+            throw UsageError("halftone makes no screen: it takes no " + option->get_name());
+    static const char* const missing[] = { "", "SCREEN, PICTURE and OUT", "PICTURE and OUT", "OUT" };
+    if (positionals.size() < 4)
+        throw UsageError(std::string("missing ") + missing[positionals.size()]);
+    if (positionals.size() > 4)
+        throw UsageError(describeExtra(positionals[4]));
+    options.mode = Options::Mode::Halftone;
+    options.screenPath = positionals[1];
+    options.picturePath = positionals[2];
+    options.outPath = positionals[3];
+    const std::string extension = extensionOf(options.outPath);
+    if (extension != ".png" && extension != ".pbm")
+        throw UsageError("halftone writes OUT as .png or .pbm, not '" + options.outPath + "'");
+}
+
 } // namespace
 
 std::int64_t parseMemorySize(const std::string& text)
@@ -138,6 +175,7 @@ const char* usageLine()
     return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
            "       veltrix-screen --info [-m N] SEED.bmp\n"
            "       veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n"
+           "       veltrix-screen halftone SCREEN PICTURE OUT\n"
            "       veltrix-screen --help | --version\n";
 }
 
@@ -146,6 +184,7 @@ const char* helpText()
     return "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
            "       veltrix-screen --info [-m N] SEED.bmp\n"
            "       veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n"
+           "       veltrix-screen halftone SCREEN PICTURE OUT\n"
            "       veltrix-screen --help | --version\n"
            "\n"
            "Makes a halftone screen from the black-and-white seed bitmap SEED.bmp and\n"
@@ -153,7 +192,8 @@ const char* helpText()
            "Prints the largest rank. Nothing is written unless the whole run succeeds.\n"
            "\n"
            "  -m N          matrix size: each density window is 2N+1 pixels wide (default 8)\n"
-           "  --ranks FILE  also write the ranks before scaling as a binary PGM (P5)\n"
+           "  --ranks FILE  also write the ranks before scaling: a binary PGM (P5) up to\n"
+           "                65535, or, for a name ending in .tif or .tiff, a 32-bit TIFF\n"
            "  --png FILE    also write the screen as an 8-bit grayscale PNG\n"
            "  --quiet       no progress line on the terminal\n"
            "  --max-memory SIZE\n"
@@ -177,6 +217,35 @@ const char* helpText()
            "  --tsv FILE    also write the measures of every level as tab-separated text\n"
            "  --dpi N       the printer's resolution: the peak also in lines per inch\n"
            "\n"
+           "Exports, further options of the first form, all from the turn-on order: as\n"
+           "gray rises from black, the pixel with the highest rank turns white first; its\n"
+           "turn-on index i is the number of pixels ranked higher, ties in row-major\n"
+           "order, 0 .. N-1 for N = W x H. Tone rule: at gray k/255 exactly ceil(k N / 255)\n"
+           "pixels are white, the first in turn-on order; as thresholds,\n"
+           "T = 1 + floor(255 i / N), white where gray >= T/255. 16-bit exports: the same\n"
+           "with 65535. (OUT.bmp holds levels the other way round: the whitest pixel has\n"
+           "level 255.)\n"
+           "  --order FILE  the turn-on order: .png or .pgm, 16-bit samples holding i (up to\n"
+           "                65536 pixels), or .tos, one \"x<TAB>y\" line per pixel in turn-on\n"
+           "                order after \"# W=.. H=..\" (any size)\n"
+           "  --ps FILE     PostScript that installs the screen with sethalftone:\n"
+           "                HalftoneType 3 up to 65535 pixels, else 6; 8-bit thresholds\n"
+           "  --ps16 FILE   the same with HalftoneType 16 and 16-bit thresholds\n"
+           "  --im FILE     ImageMagick threshold maps NAME_8 and NAME_full; name the file\n"
+           "                thresholds.xml, put its folder in MAGICK_CONFIGURE_PATH and run\n"
+           "                convert IN -ordered-dither NAME_8 OUT\n"
+           "  --im-name NAME  the maps' NAME (default veltrix)\n"
+           "  --c FILE      a C header with uint8_t and uint16_t threshold arrays\n"
+           "  --json FILE   width, height, rule, thresholds and turn-on index as JSON\n"
+           "\n"
+           "halftone tiles SCREEN from the top-left corner over PICTURE and writes the\n"
+           "black-and-white result to OUT (.png, 1 bit, or .pbm). SCREEN is a screen\n"
+           "bitmap as saved (levels, the whitest turning white first), an order file of\n"
+           "--order (.png, .pgm, .tos), or an 8-bit gray PNG or PGM read as levels.\n"
+           "PICTURE is a PNG (8 or 16 bits, gray or colour), a Windows bitmap or a binary\n"
+           "PGM; colour becomes luma 0.2126 R + 0.7152 G + 0.0722 B (ITU-R BT.709) of the\n"
+           "stored values. A pixel of luma Y out of L levels is white where Y N > L i.\n"
+           "\n"
            "Exit status: 0 done, 1 error, 2 bad command line.\n";
 }
 
@@ -194,6 +263,22 @@ Options parseOptions(int argc, const char* const* argv)
     std::vector<std::string> pngPaths;
     std::vector<std::string> memoryTexts;
     std::vector<std::string> positionals;
+    // The exports of the turn-on order, each one FILE.
+    struct ExportOption {
+        const char* name;
+        std::optional<std::string>* path;
+        std::vector<std::string> values;
+        CLI::Option* option = nullptr;
+    };
+    ExportOption exports[] = {
+        { "--order", &options.orderPath, {} },
+        { "--ps", &options.psPath, {} },
+        { "--ps16", &options.ps16Path, {} },
+        { "--im", &options.imPath, {} },
+        { "--c", &options.cHeaderPath, {} },
+        { "--json", &options.jsonPath, {} },
+    };
+    std::vector<std::string> imNames;
 
     CLI::App app;
     app.set_help_flag(); // --help has its own short text, printed by main()
@@ -205,7 +290,13 @@ Options parseOptions(int argc, const char* const* argv)
     CLI::Option* ranksOption = app.add_option("--ranks", ranksPaths)->type_name("FILE");
     CLI::Option* pngOption = app.add_option("--png", pngPaths)->type_name("FILE");
     CLI::Option* memoryOption = app.add_option("--max-memory", memoryTexts)->type_name("SIZE");
-    for (CLI::Option* single : { matrixOption, ranksOption, pngOption, memoryOption })
+    for (ExportOption& exportOption : exports)
+        exportOption.option = app.add_option(exportOption.name, exportOption.values)->type_name("FILE");
+    CLI::Option* imNameOption = app.add_option("--im-name", imNames)->type_name("NAME");
+    std::vector<CLI::Option*> singles { matrixOption, ranksOption, pngOption, memoryOption, imNameOption };
+    for (ExportOption& exportOption : exports)
+        singles.push_back(exportOption.option);
+    for (CLI::Option* single : singles)
         single->allow_extra_args(false); // one value per occurrence
     app.add_flag("--quiet", options.quiet);
     app.add_option("SEED.bmp OUT.bmp", positionals);
@@ -233,9 +324,35 @@ Options parseOptions(int argc, const char* const* argv)
     }
     if (!app.remaining().empty())
         throw UsageError(describeExtra(app.remaining().front()));
-    for (CLI::Option* single : { matrixOption, ranksOption, pngOption, memoryOption }) {
+    for (CLI::Option* single : singles) {
         if (single->count() > 1)
             throw UsageError("option " + single->get_name() + " given more than once");
+    }
+
+    if (!positionals.empty() && positionals.front() == "halftone") {
+        std::vector<const CLI::Option*> screenOptions(singles.begin(), singles.end());
+        screenOptions.push_back(app.get_option("--info"));
+        parseHalftone(options, positionals, screenOptions);
+        return options;
+    }
+    for (const ExportOption& exportOption : exports) {
+        if (info && exportOption.option->count() > 0)
+            throw UsageError(std::string("--info makes nothing: it takes no ") + exportOption.name);
+        if (!exportOption.values.empty())
+            *exportOption.path = exportOption.values.front();
+    }
+    if (options.orderPath) {
+        const std::string extension = extensionOf(*options.orderPath);
+        if (extension != ".png" && extension != ".pgm" && extension != ".tos")
+            throw UsageError("--order writes .png, .pgm or .tos, not '" + *options.orderPath + "'");
+    }
+    if (!imNames.empty()) {
+        if (!options.imPath)
+            throw UsageError("--im-name names the maps of --im, which is missing");
+        options.imName = imNames.front();
+        if (!isThresholdMapName(options.imName))
+            throw UsageError("--im-name '" + options.imName
+                + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
     }
 
     options.mode = info ? Options::Mode::Info : Options::Mode::Screen;

@@ -8,19 +8,30 @@ namespace veltrix::cli {
 
 // What one invocation of veltrix-screen asks for.
 struct Options {
-    enum class Mode { Screen, Info, Help, Version, Report };
+    enum class Mode { Screen, Info, Halftone, Help, Version, Report };
 
     Mode mode = Mode::Screen;
     std::int32_t matrixSize = 8;
     bool matrixSizeGiven = false; // -m appeared on the command line
     std::string seedPath;
-    std::string outPath; // Screen only
+    std::string outPath; // Screen and Halftone
     std::optional<std::string> ranksPath;
     std::optional<std::string> pngPath;
+    // Screen only: the exports of the screen's turn-on order (ScreenExports.h).
+    std::optional<std::string> orderPath;
+    std::optional<std::string> psPath;
+    std::optional<std::string> ps16Path;
+    std::optional<std::string> imPath;
+    std::string imName = "veltrix";
+    std::optional<std::string> cHeaderPath;
+    std::optional<std::string> jsonPath;
+    // Halftone only: veltrix-screen halftone SCREEN PICTURE OUT (screenPath
+    // below is its SCREEN).
+    std::string picturePath;
     bool quiet = false;
 
     // Report only: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]
-    std::string screenPath;
+    std::string screenPath; // Report and Halftone
     std::string reportPath;
     std::optional<std::string> tsvPath;
     std::optional<double> dpi;

@@ -2,6 +2,7 @@
 
 #include "CliErrors.h"
 #include "Commands.h"
+#include "Halftoning.h"
 #include "Options.h"
 #include "ReportCommand.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
             break;
         case Options::Mode::Report:
             veltrix::cli::runReport(options);
+            break;
+        case Options::Mode::Halftone:
+            veltrix::cli::runHalftone(options);
             break;
         case Options::Mode::Screen: {
             const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Options.h"
+
+namespace veltrix::cli {
+
+// veltrix-screen halftone SCREEN PICTURE OUT: reads the screen's turn-on
+// order and the picture, halftones it and writes OUT as a 1-bit PNG or, for
+// a .pbm name, a binary PBM. OUT is checked before anything is read and
+// written only when the whole picture is done.
+void runHalftone(const Options& options);
+
+} // namespace veltrix::cli

@@ -1,0 +1,94 @@
+// Every way an export or halftone run can fail: the exit code, the one-line
+// reason, and a folder left exactly as it was.
+
+#include "ProcessRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(ExportFailures, ExitCodeAndReason)
+{
+    TempFolder folder;
+    const std::string d = folder.path() + "/";
+    writeSeedBmp(d + "seed.bmp", scatteredSeed(8, 8, 32, 5));
+    writeSeedBmp(d + "wide.bmp", scatteredSeed(257, 256, 100, 5));
+    writeBytes(d + "text.txt", "not a picture\n");
+    writeBytes(d + "keep.png", "a picture halftoned earlier");
+    std::filesystem::create_directory(d + "folder.png");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string reason; // the first line, after "veltrix-screen: "
+    };
+    const Case cases[] = {
+        // Exit 2: the command line does not follow the grammar.
+        { "--order of an unknown kind", { "--order", d + "order.gif", d + "seed.bmp", d + "out.bmp" }, 2,
+            "--order writes .png, .pgm or .tos, not '" + d + "order.gif'" },
+        { "--order twice", { "--order", d + "a.tos", "--order", d + "b.tos", d + "seed.bmp", d + "out.bmp" },
+            2, "option --order given more than once" },
+        { "--im-name without --im", { "--im-name", "dots", d + "seed.bmp", d + "out.bmp" }, 2,
+            "--im-name names the maps of --im, which is missing" },
+        { "--im-name with a space",
+            { "--im", d + "thresholds.xml", "--im-name", "my dots", d + "seed.bmp", d + "out.bmp" }, 2,
+            "--im-name 'my dots': use up to 64 letters, digits, '_' and '-', starting with a letter" },
+        { "--info with --ps", { "--info", "--ps", d + "screen.ps", d + "seed.bmp" }, 2,
+            "--info makes nothing: it takes no --ps" },
+        { "halftone alone", { "halftone" }, 2, "missing SCREEN, PICTURE and OUT" },
+        { "halftone without OUT", { "halftone", d + "a.bmp", d + "b.png" }, 2, "missing OUT" },
+        { "halftone with more", { "halftone", d + "a.bmp", d + "b.png", d + "c.png", d + "d.png" }, 2,
+            "unexpected argument '" + d + "d.png'" },
+        { "halftone with -m", { "-m", "3", "halftone", d + "a.bmp", d + "b.png", d + "c.png" }, 2,
+            "halftone makes no screen: it takes no -m" },
+        { "halftone with --ps", { "halftone", "--ps", d + "s.ps", d + "a.bmp", d + "b.png", d + "c.png" }, 2,
+            "halftone makes no screen: it takes no --ps" },
+        { "halftone to a JPEG", { "halftone", d + "seed.bmp", d + "seed.bmp", d + "out.jpg" }, 2,
+            "halftone writes OUT as .png or .pbm, not '" + d + "out.jpg'" },
+        // Exit 1: the run cannot be done.
+        { "order image beyond 16 bits", { "--order", d + "order.png", d + "wide.bmp", d + "out.bmp" }, 1,
+            "Cannot write the turn-on order of 257 x 256 pixels to '" + d
+                + "order.png': PNG and PGM hold 16-bit indexes, up to 65536 pixels; a .tos file holds any "
+                  "size" },
+        { "halftone, screen missing", { "halftone", d + "none.bmp", d + "seed.bmp", d + "out.png" }, 1,
+            "Cannot read the screen '" + d + "none.bmp': No such file or directory" },
+        { "halftone, screen of text", { "halftone", d + "text.txt", d + "seed.bmp", d + "out.png" }, 1,
+            "Cannot read the screen '" + d
+                + "text.txt': it is none of a saved screen bitmap, a gray PNG or PGM, or a turn-on "
+                  "sequence" },
+        { "halftone, picture of text", { "halftone", d + "seed.bmp", d + "text.txt", d + "out.png" }, 1,
+            "Cannot read the picture '" + d
+                + "text.txt': it is not a PNG, a Windows bitmap or a binary PGM" },
+        { "halftone, OUT a folder", { "halftone", d + "seed.bmp", d + "seed.bmp", d + "folder.png" }, 1,
+            "Cannot save '" + d + "folder.png': Is a directory" },
+        { "halftone, OUT in a missing folder",
+            { "halftone", d + "seed.bmp", d + "seed.bmp", d + "no/out.pbm" }, 1,
+            "Cannot save '" + d + "no/out.pbm': No such file or directory" },
+    };
+
+    const std::vector<std::string> before = folder.entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = runTool(c.arguments);
+
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, "");
+        const std::size_t lineEnd = run.err.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.substr(0, lineEnd), "veltrix-screen: " + c.reason);
+        if (c.exitCode == 1)
+            EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
+        else
+            EXPECT_TRUE(run.err.substr(lineEnd + 1).starts_with("usage: veltrix-screen")) << run.err;
+
+        EXPECT_EQ(folder.entries(), before);
+        const std::vector<std::uint8_t> kept = readBytes(d + "keep.png");
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "a picture halftoned earlier");
+    }
+}
+
+} // namespace
