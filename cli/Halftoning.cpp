@@ -12,6 +12,20 @@
 
 namespace veltrix::cli {
 
+namespace {
+
+bool isPbmName(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ending = path.substr(path.size() - 4);
+    std::transform(
+        ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending == ".pbm";
+}
+
+} // namespace
+
 void runHalftone(const Options& options)
 {
     checkOutputs({ options.outPath });
@@ -19,12 +33,9 @@ void runHalftone(const Options& options)
     const std::unique_ptr<Picture> picture = openPicture(options.picturePath);
     const BilevelImage result = halftonePicture(order, *picture);
 
-    std::string extension = options.outPath.substr(options.outPath.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-        [](unsigned char c) { return char(std::tolower(c)); });
     writeOutputs({ { options.outPath,
-        extension == ".pbm" ? encodePbm(result)
-                            : encodeGrayPng(result.width, result.height, 1, result.rows) } });
+        isPbmName(options.outPath) ? encodePbm(result)
+                                   : encodeGrayPng(result.width, result.height, 1, result.rows) } });
 }
 
 } // namespace veltrix::cli

@@ -145,8 +145,9 @@ void parseHalftone(Options& options, const std::vector<std::string>& positionals
     options.screenPath = positionals[1];
     options.picturePath = positionals[2];
     options.outPath = positionals[3];
+    // A name without an extension ("-", a device, a pipe) gets PNG.
     const std::string extension = extensionOf(options.outPath);
-    if (extension != ".png" && extension != ".pbm")
+    if (!extension.empty() && extension != ".png" && extension != ".pbm")
         throw UsageError("halftone writes OUT as .png or .pbm, not '" + options.outPath + "'");
 }
 
@@ -239,7 +240,7 @@ const char* helpText()
            "  --json FILE   width, height, rule, thresholds and turn-on index as JSON\n"
            "\n"
            "halftone tiles SCREEN from the top-left corner over PICTURE and writes the\n"
-           "black-and-white result to OUT (.png, 1 bit, or .pbm). SCREEN is a screen\n"
+           "black-and-white result to OUT (.pbm, else a 1-bit PNG). SCREEN is a screen\n"
            "bitmap as saved (levels, the whitest turning white first), an order file of\n"
            "--order (.png, .pgm, .tos), or an 8-bit gray PNG or PGM read as levels.\n"
            "PICTURE is a PNG (8 or 16 bits, gray or colour), a Windows bitmap or a binary\n"

@@ -92,3 +92,22 @@ TEST(ExportFailures, ExitCodeAndReason)
 }
 
 } // namespace
+
+namespace {
+
+// "-" as OUT: the PNG goes to the standard output, the same bytes a file gets.
+TEST(ExportOutputs, HalftoneToStandardOutputIsThePng)
+{
+    TempFolder folder;
+    writeSeedBmp(folder / "seed.bmp", scatteredSeed(8, 8, 32, 5));
+    const ProcessResult toFile
+        = runTool({ "halftone", folder / "seed.bmp", folder / "seed.bmp", folder / "out.png" });
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    const ProcessResult toOutput = runTool({ "halftone", folder / "seed.bmp", folder / "seed.bmp", "-" });
+    ASSERT_EQ(toOutput.exitCode, 0) << toOutput.err;
+    const std::vector<std::uint8_t> file = readBytes(folder / "out.png");
+    EXPECT_EQ(toOutput.out, std::string(file.begin(), file.end()));
+    EXPECT_TRUE(toOutput.out.starts_with("\x89PNG"));
+}
+
+} // namespace
