@@ -134,7 +134,9 @@ TEST_F(Report, RefusesWithOneLineAndWritesNothing)
         { "missing screen", { "report", d + "missing.bmp", d + "keep.pdf" }, 1,
             "Cannot read the screen '" + d + "missing.bmp': No such file or directory" },
         { "not a screen", { "report", d + "text.bmp", d + "keep.pdf" }, 1,
-            "Cannot read the screen '" + d + "text.bmp': it is not a saved screen bitmap" },
+            "Cannot read the screen '" + d
+                + "text.bmp': it is none of a saved screen bitmap, a gray PNG or PGM, or a turn-on "
+                  "sequence" },
         { "too large to measure", { "report", d + "huge.bmp", d + "keep.pdf" }, 1,
             "Cannot read the screen '" + d
                 + "huge.bmp': a screen of 2048 x 2048 pixels is larger than the 1024 x 1024 pixels the "
