@@ -1,6 +1,7 @@
 // Every way an export or halftone run can fail: the exit code, the one-line
 // reason, and a folder left exactly as it was.
 
+#include "JobMemory.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
 
@@ -108,6 +109,29 @@ TEST(ExportOutputs, HalftoneToStandardOutputIsThePng)
     const std::vector<std::uint8_t> file = readBytes(folder / "out.png");
     EXPECT_EQ(toOutput.out, std::string(file.begin(), file.end()));
     EXPECT_TRUE(toOutput.out.starts_with("\x89PNG"));
+}
+
+} // namespace
+
+namespace {
+
+// The exports count against --max-memory: a limit a plain run fits is too
+// small once the JSON, the largest per pixel, is asked for too.
+TEST(ExportOutputs, CountAgainstTheMemoryLimit)
+{
+    TempFolder folder;
+    writeSeedBmp(folder / "seed.bmp", scatteredSeed(32, 32, 512, 5));
+    const std::string limit = std::to_string(veltrix::screenJobBytes(32, 32, 8, 1) + 1024);
+
+    const ProcessResult plain = runTool({ "--max-memory", limit, folder / "seed.bmp", folder / "plain.bmp" });
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    const ProcessResult json = runTool({ "--max-memory", limit, "--json", folder / "screen.json",
+        folder / "seed.bmp", folder / "json.bmp" });
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_TRUE(json.err.starts_with("veltrix-screen: Cannot make a screen from '" + (folder / "seed.bmp")
+        + "': a picture of 32 x 32 pixels with matrix size 8 needs "))
+        << json.err;
+    EXPECT_FALSE(exists(folder / "json.bmp"));
 }
 
 } // namespace
