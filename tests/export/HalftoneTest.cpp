@@ -13,6 +13,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <filesystem>
 
 using namespace veltrix;
@@ -84,6 +86,35 @@ std::vector<std::uint8_t> bmp(std::uint8_t red, std::uint8_t green, std::uint8_t
             image.scanLine(y)[3 * x + 2] = red;
         }
     return encodeBmp(image);
+}
+
+// An 8-bit gray PNG written Adam7-interlaced through libpng's full writer.
+std::vector<std::uint8_t> interlacedGrayPng(int width, int height, const std::vector<std::uint8_t>& samples)
+{
+    std::vector<std::uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("libpng could not write the interlaced fixture");
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY,
+        PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(const_cast<png_bytep>(samples.data() + std::size_t(y) * std::size_t(width)));
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
 }
 
 BilevelImage halftoneFile(const TurnOnOrder& order, const std::string& path)
@@ -167,6 +198,22 @@ TEST(Halftone, ScreenTilesFromTheTopLeftAndWritersAgree)
         for (int x = 0; x < 10; ++x)
             EXPECT_EQ(gray[std::size_t(y) * 10 + std::size_t(x)], result.isWhite(x, y) ? 255 : 0)
                 << x << ", " << y;
+}
+
+TEST(Halftone, InterlacedPngReadsLikeThePlainOne)
+{
+    // 9 x 7 with a different gray in every pixel, so a row read out of place shows.
+    std::vector<std::uint8_t> samples(63);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::uint8_t(i * 4);
+    TempFolder folder;
+    writeBytes(folder / "plain.png", encodeGrayPng(9, 7, 8, samples));
+    const std::vector<std::uint8_t> interlaced = interlacedGrayPng(9, 7, samples);
+    ASSERT_EQ(interlaced.at(28), 1); // IHDR's interlace method: Adam7
+    writeBytes(folder / "interlaced.png", interlaced);
+    const BilevelImage plain = halftoneFile(kFourPixels, folder / "plain.png");
+    EXPECT_EQ(halftoneFile(kFourPixels, folder / "interlaced.png").rows, plain.rows);
+    EXPECT_NE(std::count(plain.rows.begin(), plain.rows.end(), 0), std::ptrdiff_t(plain.rows.size()));
 }
 
 TEST(Halftone, RefusesWhatIsNoPictureWithItsReason)
