@@ -151,6 +151,25 @@ void parseHalftone(Options& options, const std::vector<std::string>& positionals
         throw UsageError("halftone writes OUT as .png or .pbm, not '" + options.outPath + "'");
 }
 
+// The export command: exactly SCREEN, at least one export, and none of the
+// options that make a screen.
+void parseExport(Options& options, const std::vector<std::string>& positionals,
+    const std::vector<const CLI::Option*>& screenOptions)
+{
+    for (const CLI::Option* option : screenOptions)
+        if (option->count() > 0)
+            throw UsageError("export makes no screen: it takes no " + option->get_name());
+    if (positionals.size() < 2)
+        throw UsageError("missing SCREEN");
+    if (positionals.size() > 2)
+        throw UsageError(describeExtra(positionals[2]));
+    if (!options.orderPath && !options.psPath && !options.ps16Path && !options.imPath && !options.cHeaderPath
+        && !options.jsonPath)
+        throw UsageError("export needs at least one of --order, --ps, --ps16, --im, --c and --json");
+    options.mode = Options::Mode::Export;
+    options.screenPath = positionals[1];
+}
+
 } // namespace
 
 std::int64_t parseMemorySize(const std::string& text)
@@ -177,6 +196,7 @@ const char* usageLine()
            "       veltrix-screen --info [-m N] SEED.bmp\n"
            "       veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n"
            "       veltrix-screen halftone SCREEN PICTURE OUT\n"
+           "       veltrix-screen export SCREEN EXPORT...\n"
            "       veltrix-screen --help | --version\n";
 }
 
@@ -186,6 +206,7 @@ const char* helpText()
            "       veltrix-screen --info [-m N] SEED.bmp\n"
            "       veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n"
            "       veltrix-screen halftone SCREEN PICTURE OUT\n"
+           "       veltrix-screen export SCREEN EXPORT...\n"
            "       veltrix-screen --help | --version\n"
            "\n"
            "Makes a halftone screen from the black-and-white seed bitmap SEED.bmp and\n"
@@ -218,9 +239,10 @@ const char* helpText()
            "  --tsv FILE    also write the measures of every level as tab-separated text\n"
            "  --dpi N       the printer's resolution: the peak also in lines per inch\n"
            "\n"
-           "Exports, further options of the first form, all from the turn-on order: as\n"
-           "gray rises from black, the pixel with the highest rank turns white first; its\n"
-           "turn-on index i is the number of pixels ranked higher, ties in row-major\n"
+           "Exports (EXPORT): options of the first form, or of export SCREEN for a screen\n"
+           "made before (SCREEN as halftone takes it). All come from the turn-on order:\n"
+           "as gray rises from black, the pixel with the highest rank turns white first;\n"
+           "its turn-on index i is the number of pixels ranked higher, ties in row-major\n"
            "order, 0 .. N-1 for N = W x H. Tone rule: at gray k/255 exactly ceil(k N / 255)\n"
            "pixels are white, the first in turn-on order; as thresholds,\n"
            "T = 1 + floor(255 i / N), white where gray >= T/255. 16-bit exports: the same\n"
@@ -354,6 +376,11 @@ Options parseOptions(int argc, const char* const* argv)
         if (!isThresholdMapName(options.imName))
             throw UsageError("--im-name '" + options.imName
                 + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
+    }
+    if (!positionals.empty() && positionals.front() == "export") {
+        parseExport(options, positionals,
+            { matrixOption, ranksOption, pngOption, memoryOption, app.get_option("--info") });
+        return options;
     }
 
     options.mode = info ? Options::Mode::Info : Options::Mode::Screen;

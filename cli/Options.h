@@ -8,7 +8,7 @@ namespace veltrix::cli {
 
 // What one invocation of veltrix-screen asks for.
 struct Options {
-    enum class Mode { Screen, Info, Halftone, Help, Version, Report };
+    enum class Mode { Screen, Info, Halftone, Export, Help, Version, Report };
 
     Mode mode = Mode::Screen;
     std::int32_t matrixSize = 8;
@@ -17,7 +17,7 @@ struct Options {
     std::string outPath; // Screen and Halftone
     std::optional<std::string> ranksPath;
     std::optional<std::string> pngPath;
-    // Screen only: the exports of the screen's turn-on order (ScreenExports.h).
+    // Screen and Export: the exports of the screen's turn-on order (ScreenExports.h).
     std::optional<std::string> orderPath;
     std::optional<std::string> psPath;
     std::optional<std::string> ps16Path;
@@ -26,12 +26,12 @@ struct Options {
     std::optional<std::string> cHeaderPath;
     std::optional<std::string> jsonPath;
     // Halftone only: veltrix-screen halftone SCREEN PICTURE OUT (screenPath
-    // below is its SCREEN).
+    // below is its SCREEN, and Export's: veltrix-screen export SCREEN ...).
     std::string picturePath;
     bool quiet = false;
 
     // Report only: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]
-    std::string screenPath; // Report and Halftone
+    std::string screenPath; // Report, Halftone and Export
     std::string reportPath;
     std::optional<std::string> tsvPath;
     std::optional<double> dpi;

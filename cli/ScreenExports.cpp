@@ -5,6 +5,7 @@
 #include "PgmWriter.h"
 #include "PostScriptHalftone.h"
 #include "RanksTiff.h"
+#include "ScreenReader.h"
 #include "ThresholdCHeader.h"
 #include "ThresholdJson.h"
 #include "ThresholdMapXml.h"
@@ -112,7 +113,11 @@ void appendExports(const Options& options, const Image& ranks, std::vector<Outpu
     if (!options.orderPath && !options.psPath && !options.ps16Path && !options.imPath && !options.cHeaderPath
         && !options.jsonPath)
         return;
-    const TurnOnOrder order = turnOnOrderFromRanks(ranks);
+    appendOrderExports(options, turnOnOrderFromRanks(ranks), files);
+}
+
+void appendOrderExports(const Options& options, const TurnOnOrder& order, std::vector<OutputFile>& files)
+{
     if (options.orderPath)
         files.push_back({ *options.orderPath, encodeOrder(*options.orderPath, order) });
     if (options.psPath)
@@ -125,6 +130,16 @@ void appendExports(const Options& options, const Image& ranks, std::vector<Outpu
         files.push_back({ *options.cHeaderPath, encodeThresholdCHeader(order) });
     if (options.jsonPath)
         files.push_back({ *options.jsonPath, encodeThresholdJson(order) });
+}
+
+void runExport(const Options& options)
+{
+    checkOutputs(exportPaths(options));
+    const TurnOnOrder order = readScreenOrder(options.screenPath);
+    checkExportSizes(options, order.width, order.height);
+    std::vector<OutputFile> files;
+    appendOrderExports(options, order, files);
+    writeOutputs(files);
 }
 
 } // namespace veltrix::cli

@@ -3,6 +3,7 @@
 #include "Image.h"
 #include "Options.h"
 #include "OutputFiles.h"
+#include "TurnOnOrder.h"
 
 #include <string>
 #include <vector>
@@ -28,5 +29,13 @@ std::int64_t exportBytes(const Options& options, std::int64_t width, std::int64_
 // Encodes every requested export from the run's rank plane and appends it.
 // --ranks: a 32-bit TIFF for a .tif or .tiff name, else a PGM.
 void appendExports(const Options& options, const Image& ranks, std::vector<OutputFile>& files);
+
+// The exports of the turn-on order alone (all but --ranks).
+void appendOrderExports(const Options& options, const TurnOnOrder& order, std::vector<OutputFile>& files);
+
+// veltrix-screen export SCREEN EXPORT...: the exports of a screen made
+// before, read by readScreenOrder. Outputs are checked before the screen is
+// read and written only when all are encoded.
+void runExport(const Options& options);
 
 } // namespace veltrix::cli

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Halftoning.h"
 #include "Options.h"
+#include "ScreenExports.h"
 #include "ReportCommand.h"
 
 #include <signal.h>
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
             break;
         case Options::Mode::Halftone:
             veltrix::cli::runHalftone(options);
+            break;
+        case Options::Mode::Export:
+            veltrix::cli::runExport(options);
             break;
         case Options::Mode::Screen: {
             const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;

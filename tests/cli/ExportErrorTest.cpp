@@ -3,6 +3,7 @@
 
 #include "JobMemory.h"
 #include "ProcessRunner.h"
+#include "ScreenReader.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,25 @@ TEST(ExportFailures, ExitCodeAndReason)
             "halftone makes no screen: it takes no --ps" },
         { "halftone to a JPEG", { "halftone", d + "seed.bmp", d + "seed.bmp", d + "out.jpg" }, 2,
             "halftone writes OUT as .png or .pbm, not '" + d + "out.jpg'" },
+        { "export without an export", { "export", d + "seed.bmp" }, 2,
+            "export needs at least one of --order, --ps, --ps16, --im, --c and --json" },
+        { "export without SCREEN", { "export", "--ps", d + "s.ps" }, 2, "missing SCREEN" },
+        { "export with -m", { "export", "-m", "2", "--ps", d + "s.ps", d + "seed.bmp" }, 2,
+            "export makes no screen: it takes no -m" },
+        { "export with --ranks", { "export", "--ranks", d + "r.pgm", "--ps", d + "s.ps", d + "seed.bmp" }, 2,
+            "export makes no screen: it takes no --ranks" },
+        { "export with two screens", { "export", "--ps", d + "s.ps", d + "seed.bmp", d + "wide.bmp" }, 2,
+            "unexpected argument '" + d + "wide.bmp'" },
         // Exit 1: the run cannot be done.
         { "order image beyond 16 bits", { "--order", d + "order.png", d + "wide.bmp", d + "out.bmp" }, 1,
             "Cannot write the turn-on order of 257 x 256 pixels to '" + d
                 + "order.png': PNG and PGM hold 16-bit indexes, up to 65536 pixels; a .tos file holds any "
+                  "size" },
+        { "export, screen missing", { "export", "--ps", d + "s.ps", d + "none.bmp" }, 1,
+            "Cannot read the screen '" + d + "none.bmp': No such file or directory" },
+        { "export, order image beyond 16 bits", { "export", "--order", d + "order.pgm", d + "wide.bmp" }, 1,
+            "Cannot write the turn-on order of 257 x 256 pixels to '" + d
+                + "order.pgm': PNG and PGM hold 16-bit indexes, up to 65536 pixels; a .tos file holds any "
                   "size" },
         { "halftone, screen missing", { "halftone", d + "none.bmp", d + "seed.bmp", d + "out.png" }, 1,
             "Cannot read the screen '" + d + "none.bmp': No such file or directory" },
@@ -114,6 +130,45 @@ TEST(ExportOutputs, HalftoneToStandardOutputIsThePng)
 } // namespace
 
 namespace {
+
+// export SCREEN: the same files as the run that made the screen, from its
+// order file; from the saved bitmap, the order of its levels.
+TEST(ExportOutputs, ExportCommandWritesWhatTheRunWrote)
+{
+    TempFolder folder;
+    writeSeedBmp(folder / "seed.bmp", scatteredSeed(20, 12, 120, 5));
+    const std::vector<std::string> kinds { "--ps", "--ps16", "--im", "--c", "--json" };
+    const std::vector<std::string> names { "screen.ps", "screen16.ps", "thresholds.xml", "screen.h",
+        "screen.json" };
+    auto exportsInto = [&](const std::string& prefix) {
+        std::vector<std::string> arguments;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            arguments.push_back(kinds[i]);
+            arguments.push_back(folder / (prefix + names[i]));
+        }
+        return arguments;
+    };
+    std::vector<std::string> run = exportsInto("run-");
+    run.insert(run.end(),
+        { "--order", folder / "order.tos", "-m", "3", folder / "seed.bmp", folder / "screen.bmp" });
+    ASSERT_EQ(runTool(run).exitCode, 0);
+
+    std::vector<std::string> fromOrder = exportsInto("order-");
+    fromOrder.insert(fromOrder.begin(), { "export", folder / "order.tos" });
+    const ProcessResult exported = runTool(fromOrder);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(readBytes(folder / ("order-" + name)) == readBytes(folder / ("run-" + name)));
+    }
+
+    const ProcessResult fromBitmap
+        = runTool({ "export", "--order", folder / "levels.tos", folder / "screen.bmp" });
+    ASSERT_EQ(fromBitmap.exitCode, 0) << fromBitmap.err;
+    EXPECT_TRUE(veltrix::readScreenOrder(folder / "levels.tos").index
+        == veltrix::readScreenOrder(folder / "screen.bmp").index);
+}
 
 // The exports count against --max-memory: a limit a plain run fits is too
 // small once the JSON, the largest per pixel, is asked for too.
