@@ -12,13 +12,14 @@ cmake --build build
 # build-fuzz/.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELTRIX_FUZZ=ON \
   -DVELTRIX_BUILD_APP=OFF -DVELTRIX_BUILD_CLI=OFF -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF
-cmake --build build-fuzz --target veltrix_bmp_fuzzer
+cmake --build build-fuzz --target veltrix_bmp_fuzzer veltrix_screen_file_fuzzer
 seeds=()
 for folder in ../shared/testdata/bmpsuite/{g,q,b}; do
   if [ -d "$folder" ]; then seeds+=("$folder"); fi
 done
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+screenScratch=$(mktemp -d)
+trap 'rm -rf "$scratch" "$screenScratch"' EXIT
 if ! build-fuzz/fuzz/veltrix_bmp_fuzzer -seed=1 -runs=40000 -max_total_time=60 -timeout=10 \
      -artifact_prefix=build-fuzz/ "$scratch" "${seeds[@]}" > build-fuzz/fuzz-short.log 2>&1; then
   tail -n 60 build-fuzz/fuzz-short.log
@@ -26,6 +27,17 @@ if ! build-fuzz/fuzz/veltrix_bmp_fuzzer -seed=1 -runs=40000 -max_total_time=60 -
   exit 1
 fi
 grep -E '^Done|DONE' build-fuzz/fuzz-short.log | tail -n 1
+# The same, shorter, for the readers of screens and pictures to halftone,
+# seeded with the README's halftoned ramp and a small turn-on sequence.
+cp docs/lattice-45-64x64-ramp.png "$screenScratch/"
+printf '# W=2 H=2\n0\t0\n1\t1\n1\t0\n0\t1\n' > "$screenScratch/seed.tos"
+if ! build-fuzz/fuzz/veltrix_screen_file_fuzzer -seed=1 -runs=20000 -max_total_time=30 -timeout=10 \
+     -artifact_prefix=build-fuzz/ "$screenScratch" > build-fuzz/fuzz-screen-files.log 2>&1; then
+  tail -n 60 build-fuzz/fuzz-screen-files.log
+  echo "The screen file fuzz run found a problem; the input is in build-fuzz/ (crash-*, timeout-*, oom-*)." >&2
+  exit 1
+fi
+grep -E '^Done|DONE' build-fuzz/fuzz-screen-files.log | tail -n 1
 
 # Every test last, so its summary closes the output. Window tests run
 # without a display.
