@@ -6,6 +6,7 @@
 #include "FrameFill.h"
 #include "JobMemory.h"
 #include "MemoryLimit.h"
+#include "ReadingApproval.h"
 #include "OutputFiles.h"
 #include "PictureStatistics.h"
 #include "PngWriter.h"
@@ -27,13 +28,6 @@
 namespace veltrix::cli {
 
 namespace {
-
-constexpr const char* kRaiseTheLimit = " (--max-memory raises it)";
-
-std::int64_t memoryLimitOf(const Options& options)
-{
-    return options.memoryLimit ? *options.memoryLimit : defaultMemoryLimit();
-}
 
 std::string sizeText(std::int64_t width, std::int64_t height)
 {

@@ -63,6 +63,7 @@ Options parseReportOptions(int argc, const char* const* argv)
     options.mode = Options::Mode::Report;
     std::vector<std::string> tsvPaths;
     std::vector<std::string> dpiTexts;
+    std::vector<std::string> memoryTexts;
     std::vector<std::string> positionals;
     bool help = false;
     CLI::App app;
@@ -71,7 +72,8 @@ Options parseReportOptions(int argc, const char* const* argv)
     app.add_flag("-h,--help", help);
     CLI::Option* tsvOption = app.add_option("--tsv", tsvPaths)->type_name("FILE");
     CLI::Option* dpiOption = app.add_option("--dpi", dpiTexts)->type_name("N");
-    for (CLI::Option* single : { tsvOption, dpiOption })
+    CLI::Option* memoryOption = app.add_option("--max-memory", memoryTexts)->type_name("SIZE");
+    for (CLI::Option* single : { tsvOption, dpiOption, memoryOption })
         single->allow_extra_args(false);
     app.add_option("SCREEN REPORT", positionals);
     try {
@@ -91,7 +93,7 @@ Options parseReportOptions(int argc, const char* const* argv)
     }
     if (!app.remaining().empty())
         throw UsageError(describeExtra(app.remaining().front()));
-    for (CLI::Option* single : { tsvOption, dpiOption })
+    for (CLI::Option* single : { tsvOption, dpiOption, memoryOption })
         if (single->count() > 1)
             throw UsageError("option " + single->get_name() + " given more than once");
     if (positionals.empty())
@@ -112,6 +114,8 @@ Options parseReportOptions(int argc, const char* const* argv)
         options.tsvPath = tsvPaths.front();
     if (!dpiTexts.empty())
         options.dpi = parseDpi(dpiTexts.front());
+    if (!memoryTexts.empty())
+        options.memoryLimit = parseMemorySize(memoryTexts.front());
     return options;
 }
 
@@ -221,7 +225,8 @@ const char* helpText()
            "  --max-memory SIZE\n"
            "                the most memory the run may take, such as 512M or 8G (suffixes\n"
            "                K, M, G, T: powers of 1024); by default the smaller of 4G and\n"
-           "                the memory available. A larger run is refused before it starts\n"
+           "                the memory available. A larger run is refused before it starts.\n"
+           "                report, halftone and export take it too\n"
            "  --info        print the seed's size, black share and white count, make nothing;\n"
            "                with -m, also check that the picture can take that matrix size\n"
            "  -h, --help    show this help\n"
@@ -352,8 +357,13 @@ Options parseOptions(int argc, const char* const* argv)
             throw UsageError("option " + single->get_name() + " given more than once");
     }
 
+    if (!memoryTexts.empty())
+        options.memoryLimit = parseMemorySize(memoryTexts.front());
     if (!positionals.empty() && positionals.front() == "halftone") {
-        std::vector<const CLI::Option*> screenOptions(singles.begin(), singles.end());
+        std::vector<const CLI::Option*> screenOptions;
+        for (const CLI::Option* single : singles)
+            if (single != memoryOption)
+                screenOptions.push_back(single);
         screenOptions.push_back(app.get_option("--info"));
         parseHalftone(options, positionals, screenOptions);
         return options;
@@ -379,7 +389,7 @@ Options parseOptions(int argc, const char* const* argv)
     }
     if (!positionals.empty() && positionals.front() == "export") {
         parseExport(options, positionals,
-            { matrixOption, ranksOption, pngOption, memoryOption, app.get_option("--info") });
+            { matrixOption, ranksOption, pngOption, app.get_option("--info") });
         return options;
     }
 
@@ -405,8 +415,6 @@ Options parseOptions(int argc, const char* const* argv)
         options.matrixSize = parseMatrixSize(matrixTexts.front());
         options.matrixSizeGiven = true;
     }
-    if (!memoryTexts.empty())
-        options.memoryLimit = parseMemorySize(memoryTexts.front());
     return options;
 }
 

@@ -5,6 +5,7 @@
 #include "ExportErrors.h"
 #include "MeasuresTable.h"
 #include "OutputFiles.h"
+#include "ReadingApproval.h"
 #include "ReportWriter.h"
 #include "ScreenMeasures.h"
 #include "ScreenReader.h"
@@ -69,7 +70,8 @@ void runReport(const Options& options)
     const bool bitmap = startsAsBitmap(options.screenPath);
     if (bitmap)
         refuseLargeBitmap(options.screenPath);
-    const TurnOnOrder order = readScreenOrder(options.screenPath);
+    const TurnOnOrder order = readScreenOrder(
+        options.screenPath, readingApproval(memoryLimitOf(options), "screen", options.screenPath, screenReadBytes));
     std::vector<std::string> outputPaths { options.reportPath };
     if (options.tsvPath)
         outputPaths.push_back(*options.tsvPath);

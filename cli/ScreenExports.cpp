@@ -3,6 +3,7 @@
 #include "CliErrors.h"
 #include "OrderImage.h"
 #include "PgmWriter.h"
+#include "ReadingApproval.h"
 #include "PostScriptHalftone.h"
 #include "RanksTiff.h"
 #include "ScreenReader.h"
@@ -135,7 +136,16 @@ void appendOrderExports(const Options& options, const TurnOnOrder& order, std::v
 void runExport(const Options& options)
 {
     checkOutputs(exportPaths(options));
-    const TurnOnOrder order = readScreenOrder(options.screenPath);
+    const TurnOnOrder order = readScreenOrder(
+        options.screenPath,
+        readingApproval(memoryLimitOf(options), "screen", options.screenPath,
+                        [&options](std::int64_t width, std::int64_t height) {
+                            const std::int64_t reading = screenReadBytes(width, height);
+                            const std::int64_t exports = exportBytes(options, width, height);
+                            return reading > std::numeric_limits<std::int64_t>::max() - exports
+                                       ? std::numeric_limits<std::int64_t>::max()
+                                       : reading + exports;
+                        }));
     checkExportSizes(options, order.width, order.height);
     std::vector<OutputFile> files;
     appendOrderExports(options, order, files);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include <sys/stat.h>
@@ -123,7 +124,7 @@ std::string readHead(const std::string& path)
 
 } // namespace
 
-std::unique_ptr<Picture> openPicture(const std::string& path)
+std::unique_ptr<Picture> openPicture(const std::string& path, const PictureApproval& approve)
 {
     const std::string head = readHead(path);
     std::unique_ptr<Picture> picture;
@@ -134,7 +135,7 @@ std::unique_ptr<Picture> openPicture(const std::string& path)
             picture = std::make_unique<PgmPicture>(path);
         } else if (head.starts_with("BM")) {
             Image image;
-            loadBmpFile(path, image);
+            loadBmpFile(path, image, approve);
             picture = std::make_unique<BmpPicture>(std::move(image));
         } else {
             refuse(path,
@@ -151,7 +152,21 @@ std::unique_ptr<Picture> openPicture(const std::string& path)
     }
     if (picture->width() == 0 || picture->height() == 0)
         refuse(path, "the picture has no pixels");
+    if (approve && !head.starts_with("BM"))
+        approve(picture->width(), picture->height(), 0);
     return picture;
+}
+
+std::int64_t halftoneBytes(std::int64_t width, std::int64_t height)
+{
+    // A decoded bitmap, 3 bytes a pixel (PNG and PGM are read row by row),
+    // the 1-bit result and its encoding.
+    constexpr std::int64_t kEighthsPerPixel = 3 * 8 + 2;
+    if (width <= 0 || height <= 0)
+        return 0;
+    if (width > std::numeric_limits<std::int64_t>::max() / kEighthsPerPixel / height)
+        return std::numeric_limits<std::int64_t>::max();
+    return (width * height * kEighthsPerPixel + 7) / 8;
 }
 
 } // namespace veltrix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BmpReader.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -30,7 +32,13 @@ public:
 // (every kind the program's reader takes; 8 bits) or a binary PGM, told by
 // its first bytes. Throws ScreenFileError "Cannot read the picture '<path>':
 // <reason>", also from readRow.
-std::unique_ptr<Picture> openPicture(const std::string& path);
+// approve, when given, is asked as readScreenOrder asks it (ScreenReader.h)
+// before a bitmap is decoded, or once the size of a PNG or PGM is known.
+std::unique_ptr<Picture> openPicture(const std::string& path, const PictureApproval& approve = {});
+
+// The most memory halftoning a W x H picture takes, the screen aside: at
+// most 3 1/4 bytes a pixel.
+std::int64_t halftoneBytes(std::int64_t width, std::int64_t height);
 
 // The luma weights x 10000; they add up to 10000, so gray stays gray.
 constexpr std::uint32_t kLumaRed = 2126;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -33,11 +34,11 @@ std::string reasonOf(const std::string& message, const std::string& path)
     return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
 }
 
-TurnOnOrder readScreenBitmap(const std::string& path)
+TurnOnOrder readScreenBitmap(const std::string& path, const PictureApproval& approve)
 {
     Image screen;
     try {
-        loadBmpFile(path, screen);
+        loadBmpFile(path, screen, approve);
     } catch (const BitmapError& error) {
         refuse(path, reasonOf(error.what(), path));
     }
@@ -88,8 +89,10 @@ std::string readHead(const std::string& path, std::size_t length)
 // Gray samples of a PNG or PGM: 16-bit ones are the turn-on indexes, 8-bit
 // ones levels like a saved screen's.
 template <typename Reader>
-TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixteenBit)
+TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, const PictureApproval& approve)
 {
+    if (approve)
+        approve(reader.width(), reader.height(), 0);
     const std::size_t width = std::size_t(reader.width());
     std::vector<std::uint16_t> row(width);
     std::vector<std::uint64_t> samples;
@@ -111,34 +114,44 @@ TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixtee
     return order;
 }
 
-TurnOnOrder readOrderPng(const std::string& path)
+TurnOnOrder readOrderPng(const std::string& path, const PictureApproval& approve)
 {
     PngReader reader(path);
     if (reader.channels() != 1)
         refuse(path, "the PNG is in colour, a screen is gray");
-    return readGraySamples(path, reader, reader.bitDepth() == 16);
+    return readGraySamples(path, reader, reader.bitDepth() == 16, approve);
 }
 
-TurnOnOrder readOrderPgm(const std::string& path)
+TurnOnOrder readOrderPgm(const std::string& path, const PictureApproval& approve)
 {
     PgmReader reader(path);
-    return readGraySamples(path, reader, reader.maxValue() > 255);
+    return readGraySamples(path, reader, reader.maxValue() > 255, approve);
 }
 
 } // namespace
 
-TurnOnOrder readScreenOrder(const std::string& path)
+std::int64_t screenReadBytes(std::int64_t width, std::int64_t height)
+{
+    constexpr std::int64_t kBytesPerPixel = 24;
+    if (width <= 0 || height <= 0)
+        return 0;
+    if (width > std::numeric_limits<std::int64_t>::max() / kBytesPerPixel / height)
+        return std::numeric_limits<std::int64_t>::max();
+    return width * height * kBytesPerPixel;
+}
+
+TurnOnOrder readScreenOrder(const std::string& path, const PictureApproval& approve)
 {
     const std::string head = readHead(path, 8);
     try {
         if (head.starts_with("BM"))
-            return readScreenBitmap(path);
+            return readScreenBitmap(path, approve);
         if (head.starts_with("\x89PNG\r\n\x1a\n"))
-            return readOrderPng(path);
+            return readOrderPng(path, approve);
         if (head.starts_with("P5"))
-            return readOrderPgm(path);
+            return readOrderPgm(path, approve);
         if (looksLikeTurnOnSequence(head))
-            return readTurnOnSequence(path);
+            return readTurnOnSequence(path, approve);
     } catch (const FormatError& error) {
         refuse(path, error.what());
     } catch (const std::bad_alloc&) {

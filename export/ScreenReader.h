@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BmpReader.h"
 #include "TurnOnOrder.h"
 
 #include <string>
@@ -21,6 +22,15 @@ namespace veltrix {
 // Throws ScreenFileError "Cannot read the screen '<path>': <reason>" for a
 // file that cannot be read, is of no kind above, is not gray, holds no
 // pixels, is damaged or is larger than a screen can be.
-TurnOnOrder readScreenOrder(const std::string& path);
+//
+// approve, when given, is asked before anything the size of the screen is
+// allocated, as loadBmpFile asks it: once with width = height = 0 and the
+// size of a regular file, then with the screen's size; it refuses by
+// throwing, and its errors pass unchanged.
+TurnOnOrder readScreenOrder(const std::string& path, const PictureApproval& approve = {});
+
+// The most memory reading a W x H screen takes: the decoded picture or
+// samples, the keys, the sort and the order, 24 bytes a pixel at most.
+std::int64_t screenReadBytes(std::int64_t width, std::int64_t height);
 
 } // namespace veltrix

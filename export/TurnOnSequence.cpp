@@ -83,7 +83,7 @@ std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order)
     return bytes;
 }
 
-TurnOnOrder readTurnOnSequence(const std::string& path)
+TurnOnOrder readTurnOnSequence(const std::string& path, const PictureApproval& approve)
 {
     struct stat status { };
     const bool statted = ::stat(path.c_str(), &status) == 0;
@@ -113,6 +113,8 @@ TurnOnOrder readTurnOnSequence(const std::string& path)
         throw FormatError(
             "the file is too short for the " + std::to_string(count) + " pixels its header names");
 
+    if (approve)
+        approve(std::int64_t(width), std::int64_t(height), 0);
     TurnOnOrder order { int(width), int(height), std::vector<std::uint32_t>(count, std::uint32_t(-1)) };
     std::uint64_t named = 0;
     std::uint64_t lineNumber = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BmpReader.h"
 #include "TurnOnOrder.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace veltrix {
 std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order);
 
 // Throws FormatError with the reason alone (naming the line).
-TurnOnOrder readTurnOnSequence(const std::string& path);
+TurnOnOrder readTurnOnSequence(const std::string& path, const PictureApproval& approve = {});
 
 // Whether a file's first bytes may start a turn-on sequence (a "#" line).
 bool looksLikeTurnOnSequence(const std::string& head);

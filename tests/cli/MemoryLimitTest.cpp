@@ -3,6 +3,7 @@
 // limit is the default or --max-memory; --info needs the picture alone.
 
 #include "MemoryLimit.h"
+#include "ScreenReader.h"
 #include "JobMemory.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
@@ -133,6 +134,49 @@ TEST(MemoryLimit, ARunJustWithinTheLimitIsMade)
         folder / "s.png", folder / "seed.bmp", folder / "s.bmp" });
     EXPECT_EQ(made.exitCode, 0) << made.err;
     EXPECT_TRUE(exists(folder / "s.bmp"));
+}
+
+// The commands that read a screen made before, or a picture, count what
+// reading it takes against the same limit: a 120-byte bitmap that declares
+// a 16384 x 16384 screen (6 GiB to order) is refused before it is decoded.
+TEST(MemoryLimit, ScreensAndPicturesToReadAreRefusedBeyondTheLimit)
+{
+    TempFolder folder;
+    const std::string bomb = folder / "bomb.bmp";
+    writeRleBomb(bomb, 16384, 16384);
+    const std::string seed = std::string(VELTRIX_SAMPLES_DIR) + "/seed-32x32.bmp";
+    RunSettings settings;
+    settings.addressSpaceLimit = kAddressSpace;
+    const std::string screenNeed = veltrix::formatBytes(veltrix::screenReadBytes(16384, 16384), true);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string refusal; // what the error line starts with
+    };
+    const Case cases[] = {
+        { "halftone, screen", { "halftone", bomb, seed, folder / "h.png" },
+          "Cannot read the screen '" + bomb + "': a screen of 16384 x 16384 pixels needs " + screenNeed },
+        { "export", { "export", bomb, "--ps", folder / "s.ps" },
+          "Cannot read the screen '" + bomb + "': a screen of 16384 x 16384 pixels needs " },
+        { "halftone, picture", { "halftone", seed, bomb, folder / "h.png", "--max-memory", "100M" },
+          "Cannot read the picture '" + bomb + "': a picture of 16384 x 16384 pixels needs " },
+        { "report", { "report", seed, folder / "r.pdf", "--max-memory", "1K" },
+          "Cannot read the screen '" + seed + "': a screen of 32 x 32 pixels needs " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = runTool(c.arguments, settings);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.rfind("veltrix-screen: " + c.refusal, 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(" (--max-memory raises it)\n")) << run.err;
+        EXPECT_EQ(folder.entries(), std::vector<std::string> { "bomb.bmp" });
+    }
+
+    // Within the limit the same commands run.
+    const ProcessResult halftone = runTool({ "halftone", seed, seed, folder / "h.png", "--max-memory", "64M" });
+    EXPECT_EQ(halftone.exitCode, 0) << halftone.err;
+    EXPECT_TRUE(exists(folder / "h.png"));
 }
 
 TEST(MemoryLimit, SizesTheOptionTakes)
