@@ -39,6 +39,10 @@ if ! build-fuzz/fuzz/veltrix_screen_file_fuzzer -seed=1 -runs=20000 -max_total_t
 fi
 grep -E '^Done|DONE' build-fuzz/fuzz-screen-files.log | tail -n 1
 
+# The same screens on arm64: a cross build, its tests under QEMU's user-mode
+# emulator, and its screens compared byte for byte with this build's.
+scripts/test-arm64.sh
+
 # Every test last, so its summary closes the output. Window tests run
 # without a display.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 1200

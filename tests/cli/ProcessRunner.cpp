@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <stdexcept>
@@ -67,22 +68,95 @@ void drain(int outFd, int errFd, std::string& out, std::string& err)
     }
 }
 
+// What the child sets up before it becomes the tool.
+struct ChildSetup {
+    int in, out, err;
+    const char* folder; // null: the test's own
+    long addressSpaceLimit, fileSizeLimit;
+    char* const* argv;
+    char* const* envp;
+};
+
+// Only async-signal-safe calls between vfork and exec.
+[[noreturn]] void execChild(const ChildSetup& setup)
+{
+    ::dup2(setup.in, 0);
+    ::dup2(setup.out, 1);
+    ::dup2(setup.err, 2);
+    if (setup.folder && ::chdir(setup.folder) != 0)
+        ::_exit(126);
+    if (setup.addressSpaceLimit > 0) {
+        const rlimit limit { rlim_t(setup.addressSpaceLimit), rlim_t(setup.addressSpaceLimit) };
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+    if (setup.fileSizeLimit > 0) {
+        struct sigaction ignore { };
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+        const rlimit limit { rlim_t(setup.fileSizeLimit), rlim_t(setup.fileSizeLimit) };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::execve(setup.argv[0], setup.argv, setup.envp);
+    ::_exit(127);
+}
+
+// vfork, as posix_spawn does: the child shares our memory until it execs,
+// and only sets up its descriptors, folder and limits (system calls that
+// write nothing of ours). Under QEMU's user-mode emulator a fork()ed child
+// hangs in the C library before it can exec. Apart, so that no variable of
+// the caller lives across the vfork.
+__attribute__((noinline)) pid_t startChild(const ChildSetup& setup)
+{
+    const pid_t child = ::vfork();
+    if (child == 0)
+        execChild(setup);
+    return child;
+}
+
+// In a cross build the tool runs under the emulator the tests run under
+// (VELTRIX_TOOL_LAUNCHER, its words separated by '|'). The emulator hands
+// its environment on to the tool, but a library to preload is for the
+// tool, not for the emulator: it goes to QEMU's -E instead.
+std::vector<std::string> launcherWords()
+{
+    std::vector<std::string> words;
+#ifdef VELTRIX_TOOL_LAUNCHER
+    const std::string launcher = VELTRIX_TOOL_LAUNCHER;
+    for (std::size_t start = 0; start <= launcher.size();) {
+        const std::size_t end = std::min(launcher.find('|', start), launcher.size());
+        words.push_back(launcher.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
+    return words;
+}
+
 } // namespace
 
 ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettings& settings)
 {
-    std::vector<std::string> argvStrings { VELTRIX_SCREEN_PATH };
+    std::vector<std::string> argvStrings = launcherWords();
+    std::vector<std::string> addedEnvironment;
+    for (const std::string& entry : settings.environment) {
+        if (!argvStrings.empty() && entry.starts_with("LD_PRELOAD=")) {
+            argvStrings.push_back("-E");
+            argvStrings.push_back(entry);
+        } else {
+            addedEnvironment.push_back(entry);
+        }
+    }
+    argvStrings.push_back(VELTRIX_SCREEN_PATH);
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : argvStrings)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    // The environment is built before the fork: the child may only call
+    // The environment is built before the vfork: the child may only call
     // async-signal-safe functions.
     std::vector<std::string> environmentStrings;
     for (char** entry = environ; *entry; ++entry)
         environmentStrings.emplace_back(*entry);
-    environmentStrings.insert(environmentStrings.end(), settings.environment.begin(), settings.environment.end());
+    environmentStrings.insert(environmentStrings.end(), addedEnvironment.begin(), addedEnvironment.end());
     std::vector<char*> envp;
     for (std::string& entry : environmentStrings)
         envp.push_back(entry.data());
@@ -98,30 +172,12 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
     const Pipe err = settings.stderrIsTerminal ? makeTerminal() : makePipe();
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
-    const pid_t child = ::fork();
+    const ChildSetup setup { devNull, stdoutFile >= 0 ? stdoutFile : out.write, err.write,
+        settings.workingDirectory.empty() ? nullptr : settings.workingDirectory.c_str(), settings.addressSpaceLimit,
+        settings.fileSizeLimit, argv.data(), envp.data() };
+    const pid_t child = startChild(setup);
     if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        ::dup2(devNull, 0);
-        ::dup2(stdoutFile >= 0 ? stdoutFile : out.write, 1);
-        ::dup2(err.write, 2);
-        if (!settings.workingDirectory.empty() && ::chdir(settings.workingDirectory.c_str()) != 0)
-            ::_exit(126);
-        if (settings.addressSpaceLimit > 0) {
-            const rlimit limit { rlim_t(settings.addressSpaceLimit), rlim_t(settings.addressSpaceLimit) };
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
-        if (settings.fileSizeLimit > 0) {
-            struct sigaction ignore { };
-            ignore.sa_handler = SIG_IGN;
-            ::sigaction(SIGXFSZ, &ignore, nullptr);
-            const rlimit limit { rlim_t(settings.fileSizeLimit), rlim_t(settings.fileSizeLimit) };
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
+        throw std::runtime_error("vfork failed");
     ::close(devNull);
     if (stdoutFile >= 0)
         ::close(stdoutFile);

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Proves that an arm64 build makes the same screens as the x86-64 build:
+# installs what is missing (Debian's cross compiler, QEMU's user-mode
+# emulator, the arm64 libraries the tool and its tests link), cross-builds
+# the core, the command-line tool and their tests into build-arm64/, runs
+# the tests under the emulator, and compares byte for byte the screens, rank
+# files and turn-on order files (where the tool writes them) that the arm64
+# tool and the x86-64 tool in build/ make from a set of seeds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+apt_locked() {
+  # Other builds on this machine may install at the same time.
+  "${as_root[@]}" flock /tmp/veltrix-apt.lock env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
+
+scripts/install-deps.sh
+packages=(g++-aarch64-linux-gnu libpng-dev:arm64 libgtest-dev:arm64 libcli11-dev python3)
+command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null || packages+=(qemu-user-static)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx arm64 || "${as_root[@]}" flock /tmp/veltrix-apt.lock dpkg --add-architecture arm64
+  apt_locked update
+  apt_locked install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The x86-64 tool, as scripts/test.sh builds it.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target veltrix-screen
+
+# The arm64 core, tool and tests; no window, no screen report (both need Qt).
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DVELTRIX_BUILD_APP=OFF -DVELTRIX_BUILD_REPORT=OFF -DVELTRIX_BUILD_ANALYSIS=OFF -DVELTRIX_BUILD_BENCH=OFF >/dev/null
+cmake --build build-arm64
+built=$SECONDS
+# e_machine of the ELF header: 183 is AArch64.
+[ "$(od -An -tu2 -j18 -N2 build-arm64/cli/veltrix-screen | tr -d ' ')" = 183 ] \
+  || { echo "build-arm64/cli/veltrix-screen is not an arm64 program" >&2; exit 1; }
+
+ctest --test-dir build-arm64 --output-on-failure --timeout 1200 -j2
+tested=$SECONDS
+
+# The same seeds through both tools. A run that fails must fail alike: the
+# exit status and everything printed are compared too.
+emulator=$(command -v qemu-aarch64 || command -v qemu-aarch64-static)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/seeds" "$work/x86-64" "$work/arm64"
+python3 scripts/make-check-seeds.py "$work/seeds" > "$work/seeds.txt"
+echo "samples/seed-32x32.bmp 8" >> "$work/seeds.txt"
+order_option=()
+build/cli/veltrix-screen --help | grep -q -- '--order' && order_option=(--order)
+
+run_tool() { # architecture, seed, m, name
+  local out="$work/$1" tool=(build/cli/veltrix-screen)
+  [ "$1" = arm64 ] && tool=("$emulator" -L /usr/aarch64-linux-gnu build-arm64/cli/veltrix-screen)
+  local files=(--ranks "$out/$4.pgm")
+  [ ${#order_option[@]} -gt 0 ] && files+=(--order "$out/$4.order")
+  set +e
+  "${tool[@]}" --quiet -m "$3" "${files[@]}" "$2" "$out/$4.bmp" > "$out/$4.stdout" 2> "$out/$4.stderr"
+  echo "exit status $?" >> "$out/$4.stdout"
+  set -e
+}
+
+compared=0
+differences=0
+while read -r seed m; do
+  name=$(basename "$seed" .bmp)-m$m
+  [ -f "$seed" ] || seed="$work/seeds/$seed"
+  run_tool x86-64 "$seed" "$m" "$name"
+  run_tool arm64 "$seed" "$m" "$name"
+  for file in "$work/x86-64/$name".*; do
+    other="$work/arm64/$(basename "$file")"
+    if ! cmp -s "$file" "$other"; then
+      echo "DIFFERENT: $(basename "$file") (x86-64 and arm64)" >&2
+      differences=$((differences + 1))
+    fi
+    compared=$((compared + 1))
+  done
+  if [ ! -f "$work/x86-64/$name.bmp" ] && ! grep -q 'exit status [^0]' "$work/x86-64/$name.stdout"; then
+    echo "NO SCREEN: $name" >&2
+    differences=$((differences + 1))
+  fi
+done < "$work/seeds.txt"
+seeds=$(wc -l < "$work/seeds.txt")
+outputs="screens, rank files${order_option:+, order files} and outputs"
+if [ "$differences" -gt 0 ]; then
+  echo "arm64 and x86-64 differ in $differences of $compared files over $seeds seeds" >&2
+  exit 1
+fi
+echo "arm64 and x86-64 agree byte for byte: $compared files ($outputs) over $seeds seeds"
+echo "times: build $((built - started)) s, tests under emulation $((tested - built)) s," \
+  "comparison $((SECONDS - tested)) s, in all $((SECONDS - started)) s"
