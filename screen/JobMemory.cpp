@@ -9,7 +9,8 @@
 // Make Screen (with the images of Open Image already held)
 //   pattern                    3P   ScreenBitmap, the copy of the picture
 //   kernel frame               9F   the first byte of every frame pixel, and a
-//                                   64-bit white mask for each (AVX2 path)
+//                                   64-bit white mask for each (AVX2 path;
+//                                   1F on processors without AVX2)
 //   densities                  4P   one float per pixel
 //   keys, flags, ranks        13P   a 64-bit candidate key, a flag byte and a
 //                                   32-bit rank count per pixel
@@ -33,6 +34,8 @@
 // When the engine changes what it allocates, these terms change with it;
 // tests/screen/JobMemoryTest.cpp holds them against the measured peak.
 #include "JobMemory.h"
+
+#include "DensityKernelAvx2.h"
 
 #include <bit>
 #include <limits>
@@ -104,7 +107,7 @@ std::int64_t makeScreenBytes(std::int64_t width, std::int64_t height, std::int64
 {
     const std::int64_t pixels = times(width, height);
     std::int64_t bytes = times(3 + 4 + 13 + 40 + 14, pixels);
-    bytes = add(bytes, times(9, framePixels(width, height, m)));
+    bytes = add(bytes, times(cpuHasAvx2() ? 9 : 1, framePixels(width, height, m)));
     bytes = add(bytes, times(112, height));
     bytes = add(bytes, times(8, frameSide(width, m)));
     bytes = add(bytes, termTableBytes(m));

@@ -46,7 +46,12 @@ built=$SECONDS
 [ "$(od -An -tu2 -j18 -N2 build-arm64/cli/veltrix-screen | tr -d ' ')" = 183 ] \
   || { echo "build-arm64/cli/veltrix-screen is not an arm64 program" >&2; exit 1; }
 
-ctest --test-dir build-arm64 --output-on-failure --timeout 1200 -j2
+# All but the comparison of the engine with the previous one on large seeds:
+# it checks the choice logic, which the x86-64 run covers, and its seeds
+# take the emulator half an hour. The arithmetic it would exercise is what
+# the seed comparison below checks.
+ctest --test-dir build-arm64 --output-on-failure --timeout 1200 -j2 \
+  -E '^ScreenEngine\.MatchesThePreviousEngineOnLargerSeeds$'
 tested=$SECONDS
 
 # The same seeds through both tools. A run that fails must fail alike: the
