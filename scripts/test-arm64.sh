@@ -18,7 +18,7 @@ apt_locked() {
 }
 
 scripts/install-deps.sh
-packages=(g++-aarch64-linux-gnu libpng-dev:arm64 libgtest-dev:arm64 libcli11-dev python3)
+packages=(g++-aarch64-linux-gnu libpng-dev:arm64 libtiff-dev:arm64 libgtest-dev:arm64 libcli11-dev python3)
 command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null || packages+=(qemu-user-static)
 missing=()
 for package in "${packages[@]}"; do
@@ -69,7 +69,7 @@ run_tool() { # architecture, seed, m, name
   local out="$work/$1" tool=(build/cli/veltrix-screen)
   [ "$1" = arm64 ] && tool=("$emulator" -L /usr/aarch64-linux-gnu build-arm64/cli/veltrix-screen)
   local files=(--ranks "$out/$4.pgm")
-  [ ${#order_option[@]} -gt 0 ] && files+=(--order "$out/$4.order")
+  [ ${#order_option[@]} -gt 0 ] && files+=(--order "$out/$4.tos")
   set +e
   "${tool[@]}" --quiet -m "$3" "${files[@]}" "$2" "$out/$4.bmp" > "$out/$4.stdout" 2> "$out/$4.stderr"
   echo "exit status $?" >> "$out/$4.stdout"
