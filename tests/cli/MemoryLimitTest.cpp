@@ -154,16 +154,18 @@ TEST(MemoryLimit, ScreensAndPicturesToReadAreRefusedBeyondTheLimit)
         std::vector<std::string> arguments;
         std::string refusal; // what the error line starts with
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         { "halftone, screen", { "halftone", bomb, seed, folder / "h.png" },
           "Cannot read the screen '" + bomb + "': a screen of 16384 x 16384 pixels needs " + screenNeed },
         { "export", { "export", bomb, "--ps", folder / "s.ps" },
           "Cannot read the screen '" + bomb + "': a screen of 16384 x 16384 pixels needs " },
         { "halftone, picture", { "halftone", seed, bomb, folder / "h.png", "--max-memory", "100M" },
           "Cannot read the picture '" + bomb + "': a picture of 16384 x 16384 pixels needs " },
-        { "report", { "report", seed, folder / "r.pdf", "--max-memory", "1K" },
-          "Cannot read the screen '" + seed + "': a screen of 32 x 32 pixels needs " },
     };
+#ifdef VELTRIX_HAS_REPORT // a build without Qt (VELTRIX_BUILD_REPORT=OFF) has no report command
+    cases.push_back({ "report", { "report", seed, folder / "r.pdf", "--max-memory", "1K" },
+        "Cannot read the screen '" + seed + "': a screen of 32 x 32 pixels needs " });
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult run = runTool(c.arguments, settings);
