@@ -43,6 +43,23 @@ std::string describeExtra(const std::string& argument)
     return "unexpected argument '" + argument + "'";
 }
 
+// Runs CLI11 over the arguments; its complaints become UsageErrors in plain words.
+void parseArguments(CLI::App& app, int argc, const char* const* argv)
+{
+    try {
+        app.parse(argc, const_cast<char**>(argv)); // CLI11 takes char** but never writes through it
+    } catch (const CLI::ArgumentMismatch& error) {
+        // CLI11 says "<option>: 1 required N missing" for an option at the end without its value.
+        const std::string message = error.what();
+        const std::size_t colon = message.find(':');
+        if (colon != std::string::npos && message.ends_with(" missing"))
+            throw UsageError("option " + message.substr(0, colon) + " needs a value");
+        throw UsageError(message);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+}
+
 // --dpi takes a positive decimal number such as 600 or 2540.
 double parseDpi(const std::string& text)
 {
@@ -76,17 +93,7 @@ Options parseReportOptions(int argc, const char* const* argv)
     for (CLI::Option* single : { tsvOption, dpiOption, memoryOption })
         single->allow_extra_args(false);
     app.add_option("SCREEN REPORT", positionals);
-    try {
-        app.parse(argc - 1, const_cast<char**>(argv + 1)); // after the word "report"
-    } catch (const CLI::ArgumentMismatch& error) {
-        const std::string message = error.what();
-        const std::size_t colon = message.find(':');
-        if (colon != std::string::npos && message.ends_with(" missing"))
-            throw UsageError("option " + message.substr(0, colon) + " needs a value");
-        throw UsageError(message);
-    } catch (const CLI::ParseError& error) {
-        throw UsageError(error.what());
-    }
+    parseArguments(app, argc - 1, argv + 1); // after the word "report"
     if (help) {
         options.mode = Options::Mode::Help;
         return options;
@@ -329,18 +336,7 @@ Options parseOptions(int argc, const char* const* argv)
     app.add_flag("--quiet", options.quiet);
     app.add_option("SEED.bmp OUT.bmp", positionals);
 
-    try {
-        app.parse(argc, const_cast<char**>(argv)); // CLI11 takes char** but never writes through it
-    } catch (const CLI::ArgumentMismatch& error) {
-        // CLI11 says "<option>: 1 required N missing" for an option at the end without its value.
-        const std::string message = error.what();
-        const std::size_t colon = message.find(':');
-        if (colon != std::string::npos && message.ends_with(" missing"))
-            throw UsageError("option " + message.substr(0, colon) + " needs a value");
-        throw UsageError(message);
-    } catch (const CLI::ParseError& error) {
-        throw UsageError(error.what());
-    }
+    parseArguments(app, argc, argv);
 
     if (help) {
         options.mode = Options::Mode::Help;

@@ -33,18 +33,6 @@ void check(bool ok)
         throw SaveFailure(errno);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Creates a new, unique file ".<name>.XXXXXX" beside path. Like a plain
 // create, and unlike mkstemp, the file gets 0666 less the umask.
 int createTemporary(const std::string& path, std::string& temporaryPath)

@@ -43,18 +43,6 @@ bool namesDescriptor(const std::string& path, int& descriptor)
     return false;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The real path of an existing folder or device; the path itself when it
 // cannot be resolved (the check reports why).
 std::string realPath(const std::string& path)
@@ -153,6 +141,18 @@ void checkSaveTarget(const SaveTarget& target)
     // Refuse what a plain create would refuse, such as a read-only file.
     if (exists && ::access(target.path.c_str(), W_OK) != 0)
         refuse(shown, errno);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace veltrix

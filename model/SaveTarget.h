@@ -45,4 +45,9 @@ SaveTarget standardOutputTarget(const std::string& shownAs);
 // Throws FileError "Cannot save '<shown path>': <reason>".
 void checkSaveTarget(const SaveTarget& target);
 
+// The folder part of a path ("." for a bare name, "/" at the root) and the
+// name after its last slash.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
 } // namespace veltrix

@@ -5,8 +5,9 @@ degree grid (dot centres every 16 pixels along x and y and at the middle of
 each such square), exactly half of the 64 x 64 pixels white. Each dot holds
 the pixels nearest its centre; the last ring is cut the same way in every
 dot, so all 32 dots are alike."""
-import struct
 from pathlib import Path
+
+from one_bit_bmp import one_bit_bmp
 
 SIDE = 64
 SPACING = 16
@@ -35,23 +36,6 @@ def white_pixels():
             keys.append((best, y * SIDE + x))
     keys.sort()
     return {pixel for _, pixel in keys[: SIDE * SIDE // 2]}
-
-
-def one_bit_bmp(width, height, white):
-    stride = ((width + 31) // 32) * 4
-    rows = []
-    for y in reversed(range(height)):  # bottom row first
-        row = bytearray(stride)
-        for x in range(width):
-            if y * width + x in white:
-                row[x // 8] |= 0x80 >> (x % 8)
-        rows.append(bytes(row))
-    pixels = b"".join(rows)
-    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
-    offset = 14 + 40 + len(palette)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(pixels), 2835, 2835, 2, 2)
-    return header + info + palette + pixels
 
 
 def main():

@@ -8,8 +8,9 @@ shuffle index is drawn from the whole 64-bit output without bias. (Taking
 the low bits of a power-of-two-modulus generator, as an earlier version did,
 leaves them with short periods: the seeds had columns of structure, spikes
 at 0.25 and 0.5 cycles per pixel in their spectra.)"""
-import struct
 from pathlib import Path
+
+from one_bit_bmp import one_bit_bmp
 
 
 MASK64 = (1 << 64) - 1
@@ -41,23 +42,6 @@ def white_pixels(width, height, count, seed):
         j = below(numbers, i + 1)
         cells[i], cells[j] = cells[j], cells[i]
     return set(cells[:count])
-
-
-def one_bit_bmp(width, height, white):
-    stride = ((width + 31) // 32) * 4
-    rows = []
-    for y in reversed(range(height)):  # bottom row first
-        row = bytearray(stride)
-        for x in range(width):
-            if y * width + x in white:
-                row[x // 8] |= 0x80 >> (x % 8)
-        rows.append(bytes(row))
-    pixels = b"".join(rows)
-    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
-    offset = 14 + 40 + len(palette)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(pixels), 2835, 2835, 2, 2)
-    return header + info + palette + pixels
 
 
 def main():

@@ -31,9 +31,9 @@ protected:
         writeSeedBmp(folder / "wide.bmp", scatteredSeed(16, 4, 32, 6));
         writeSeedBmp(folder / "black.bmp", leadingSeed(4, 4, 0, 255, 0));
         writeSeedBmp(folder / "line.bmp", leadingSeed(3, 1, 1, 255, 0));
-        writeBytes(folder / "text.bmp", "this is a text file, not a picture\n");
-        writeBytes(folder / "empty.bmp", "");
-        writeBytes(folder / "keep.bmp", std::string(kKept));
+        writeText(folder / "text.bmp", "this is a text file, not a picture\n");
+        writeText(folder / "empty.bmp", "");
+        writeText(folder / "keep.bmp", std::string(kKept));
         std::filesystem::create_directory(folder / "folder.bmp");
     }
 
@@ -141,7 +141,7 @@ TEST_F(Failures, FailedWriteLeavesNothingBehind)
     RunSettings settings;
     settings.fileSizeLimit = 200; // seed.bmp's screen is 54 + 8 x 24 = 246 bytes
     const std::string earlierPng = "an earlier PNG, shorter than the new one";
-    writeBytes(folder / "earlier.png", earlierPng);
+    writeText(folder / "earlier.png", earlierPng);
     const std::vector<std::string> before = folder.entries();
 
     for (const std::string& png : { folder / "screen.png", folder / "earlier.png" }) {

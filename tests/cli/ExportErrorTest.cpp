@@ -18,8 +18,8 @@ TEST(ExportFailures, ExitCodeAndReason)
     const std::string d = folder.path() + "/";
     writeSeedBmp(d + "seed.bmp", scatteredSeed(8, 8, 32, 5));
     writeSeedBmp(d + "wide.bmp", scatteredSeed(257, 256, 100, 5));
-    writeBytes(d + "text.txt", "not a picture\n");
-    writeBytes(d + "keep.png", "a picture halftoned earlier");
+    writeText(d + "text.txt", "not a picture\n");
+    writeText(d + "keep.png", "a picture halftoned earlier");
     std::filesystem::create_directory(d + "folder.png");
 
     struct Case {

@@ -80,7 +80,7 @@ TEST_F(OutputTargets, StandardOutputGetsTheFile)
 TEST_F(OutputTargets, DevStdoutRedirectedToAFileWritesAtItsPosition)
 {
     const std::string log = folder / "log";
-    writeBytes(log, "earlier lines\n");
+    writeText(log, "earlier lines\n");
     RunSettings settings;
     settings.stdoutAppendsTo = log;
 
@@ -118,7 +118,7 @@ TEST_F(OutputTargets, PipeIsWrittenStraight)
 // screen, the link stays; a dangling link creates the file it names.
 TEST_F(OutputTargets, SymbolicLinksAreSavedThrough)
 {
-    writeBytes(folder / "old.bmp", "an old screen");
+    writeText(folder / "old.bmp", "an old screen");
     fs::create_symlink("old.bmp", folder / "latest.bmp");
     fs::create_symlink("fresh.png", folder / "dangling.png");
 
@@ -170,7 +170,7 @@ TEST_F(OutputTargets, OneFileSpelledTwoWaysIsRefused)
 // intact, no temporary file left.
 TEST_F(OutputTargets, FailingFsyncLeavesTheOldFile)
 {
-    writeBytes(folder / "keep.bmp", "a screen saved earlier");
+    writeText(folder / "keep.bmp", "a screen saved earlier");
     const std::vector<std::string> before = folder.entries();
     RunSettings settings;
     settings.environment = { std::string("LD_PRELOAD=") + VELTRIX_FAILING_FSYNC };

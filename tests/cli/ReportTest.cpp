@@ -72,9 +72,9 @@ protected:
     void SetUp() override
     {
         writeSeedBmp(folder / "screen.bmp", stripesScreen());
-        writeBytes(folder / "text.bmp", "not a screen\n");
-        writeBytes(folder / "huge.bmp", hugeRleBitmap());
-        writeBytes(folder / "keep.pdf", "a report written earlier");
+        writeText(folder / "text.bmp", "not a screen\n");
+        writeText(folder / "huge.bmp", hugeRleBitmap());
+        writeText(folder / "keep.pdf", "a report written earlier");
     }
 
     TempFolder folder;

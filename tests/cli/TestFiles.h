@@ -1,28 +1,12 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "Image.h"
+#include "TempFolder.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes away.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    // Names of the entries, sorted, hidden ones included.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string path_;
-};
 
 // A seed picture: one level per pixel, top row first.
 struct Seed {
@@ -40,9 +24,6 @@ Seed leadingSeed(int width, int height, int count, std::uint8_t level, std::uint
 // than with the program's writer so the tool reads a file it did not make.
 void writeSeedBmp(const std::string& path, const Seed& seed);
 
-std::vector<std::uint8_t> readBytes(const std::string& path);
-void writeBytes(const std::string& path, const std::string& text);
-bool exists(const std::string& path);
 
 // What the window's commands leave after Open Image (with MatrixSize m),
 // Make Screen and Save Screen, done in this process on the core.
