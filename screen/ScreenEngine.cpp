@@ -280,19 +280,18 @@ void ScreenEngine::sumExactly(const std::vector<std::int64_t>& pixels)
 {
     if (pixels.empty())
         return;
-    std::vector<DensityKernel::RowSpan> spans;
-    spans.reserve(pixels.size());
+    spans_.clear();
     for (const std::int64_t pixel : pixels) {
         if (flags_[pixel] & kExact)
             continue; // in the group of an earlier one
         const int y = int(pixel / width_);
         const int start = kernel_.groupStartOf(int(pixel % width_));
-        spans.push_back({y, 0, start, 1});
+        spans_.push_back({y, 0, start, 1});
         for (int x = start; x < start + kernel_.groupWidth(); ++x)
             flags_[std::size_t(y) * width_ + x] |= kExact;
     }
-    kernel_.recompute(spans.data(), int(spans.size()));
-    statistics_.exactSums += std::int64_t(spans.size()) * kernel_.groupWidth();
+    kernel_.recompute(spans_.data(), int(spans_.size()));
+    statistics_.exactSums += std::int64_t(spans_.size()) * kernel_.groupWidth();
 }
 
 void ScreenEngine::cap(std::int64_t pixel)

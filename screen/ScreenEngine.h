@@ -86,6 +86,7 @@ private:
     std::vector<std::int64_t> examined_;
     std::vector<std::int64_t> toSum_;
     std::vector<int> droppedSegments_;
+    std::vector<DensityKernel::RowSpan> spans_; // groups to sum in full
     FrameChange frameChange_; // where this iteration's frame differs from the last one's
     EngineStatistics statistics_;
 };

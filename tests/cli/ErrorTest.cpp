@@ -115,15 +115,10 @@ TEST_F(Failures, ExitCodeAndReason)
         SCOPED_TRACE(c.name);
         const ProcessResult run = runTool(c.arguments);
 
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out, "");
-        const std::size_t lineEnd = run.err.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos) << run.err;
-        EXPECT_EQ(run.err.substr(0, lineEnd), "veltrix-screen: " + c.reason);
-        if (c.exitCode == 1)
-            EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
-        else
-            EXPECT_EQ(run.err.substr(lineEnd + 1, std::string(kUsage).size()), kUsage);
+        const std::string rest = expectRefusal(run, c.exitCode, c.reason);
+        if (c.exitCode != 1) {
+            EXPECT_EQ(rest.substr(0, std::string(kUsage).size()), kUsage);
+        }
 
         // Nothing written, no temporary file left, the earlier screen intact.
         EXPECT_EQ(folder.entries(), before);

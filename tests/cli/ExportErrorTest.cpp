@@ -92,15 +92,10 @@ TEST(ExportFailures, ExitCodeAndReason)
         SCOPED_TRACE(c.name);
         const ProcessResult run = runTool(c.arguments);
 
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out, "");
-        const std::size_t lineEnd = run.err.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos) << run.err;
-        EXPECT_EQ(run.err.substr(0, lineEnd), "veltrix-screen: " + c.reason);
-        if (c.exitCode == 1)
-            EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
-        else
-            EXPECT_TRUE(run.err.substr(lineEnd + 1).starts_with("usage: veltrix-screen")) << run.err;
+        const std::string rest = expectRefusal(run, c.exitCode, c.reason);
+        if (c.exitCode != 1) {
+            EXPECT_TRUE(rest.starts_with("usage: veltrix-screen")) << run.err;
+        }
 
         EXPECT_EQ(folder.entries(), before);
         const std::vector<std::uint8_t> kept = readBytes(d + "keep.png");

@@ -163,14 +163,7 @@ TEST_F(Report, RefusesWithOneLineAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult run = runTool(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out, "");
-        const std::size_t lineEnd = run.err.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos) << run.err;
-        EXPECT_EQ(run.err.substr(0, lineEnd), "veltrix-screen: " + c.reason);
-        if (c.exitCode == 1) {
-            EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
-        }
+        expectRefusal(run, c.exitCode, c.reason);
         EXPECT_EQ(folder.entries(), before);
         EXPECT_EQ(
             linesOf(readBytes(folder / "keep.pdf")), std::vector<std::string> { "a report written earlier" });

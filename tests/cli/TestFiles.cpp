@@ -1,5 +1,9 @@
 #include "TestFiles.h"
 
+#include "ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
 #include "BmpReader.h"
 #include "BmpWriter.h"
 #include "FrameFill.h"
@@ -91,3 +95,19 @@ WindowResult runWindowCommands(const std::string& seedPath, int m)
     result.screen = *state.ScreenBitmap;
     return result;
 }
+
+std::string expectRefusal(const ProcessResult& run, int exitCode, const std::string& reason)
+{
+    EXPECT_EQ(run.exitCode, exitCode);
+    EXPECT_EQ(run.out, "");
+    const std::size_t lineEnd = run.err.find('\n');
+    EXPECT_NE(lineEnd, std::string::npos) << run.err;
+    if (lineEnd == std::string::npos)
+        return "";
+    EXPECT_EQ(run.err.substr(0, lineEnd), "veltrix-screen: " + reason);
+    if (exitCode == 1) {
+        EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
+    }
+    return run.err.substr(lineEnd + 1);
+}
+

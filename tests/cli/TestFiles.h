@@ -34,3 +34,10 @@ struct WindowResult {
     veltrix::Image screen; // ScreenBitmap
 };
 WindowResult runWindowCommands(const std::string& seedPath, int m);
+
+struct ProcessResult;
+// A refusal as the tool prints it: the exit code, nothing on the standard
+// output, and "veltrix-screen: <reason>" as the first line of stderr, alone
+// for an error (1); returns what follows that line (a usage error, 2, adds
+// the usage text).
+std::string expectRefusal(const ProcessResult& run, int exitCode, const std::string& reason);
