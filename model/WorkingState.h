@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Image.h"
+#include "RankingOptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,8 @@ struct WorkingState {
     std::unique_ptr<Image> RankBitmap;    // plane of single-precision ranks
     std::int32_t MatrixSize = 0;
     std::int32_t WhiteCount = 0;
+    // How Make Screen ranks; the defaults are the defined ranking.
+    RankingOptions Ranking;
 
     // Creates the five images empty, in declaration order.
     void createImages();

@@ -1,0 +1,119 @@
+#include "RankingOptions.h"
+
+#include "Errors.h"
+
+#include <string>
+
+namespace veltrix {
+
+namespace {
+
+constexpr int kMostSigmaDecimals = 6;
+// sigma from 0.1 to 1000: below, every weight but the centre's rounds to 0;
+// above, the weights of any window the pixel limit allows are flat.
+constexpr std::int64_t kSmallestSigmaMicros = 100'000;
+constexpr std::int64_t kLargestSigmaMicros = 1'000'000'000;
+
+std::int64_t powerOfTen(int exponent)
+{
+    std::int64_t value = 1;
+    for (int i = 0; i < exponent; ++i)
+        value *= 10;
+    return value;
+}
+
+[[noreturn]] void badWeights(std::string_view text, const std::string& why)
+{
+    throw ConvertError("'" + std::string(text) + "' is no weights choice: " + why);
+}
+
+} // namespace
+
+Growth parseGrowth(std::string_view text)
+{
+    if (text == "clustered")
+        return Growth::Clustered;
+    if (text == "dispersed")
+        return Growth::Dispersed;
+    throw ConvertError("'" + std::string(text) + "' is no growth: use clustered or dispersed");
+}
+
+Weights parseWeights(std::string_view text)
+{
+    Weights weights;
+    if (text == "spec")
+        return weights;
+    if (text == "centred") {
+        weights.kind = Weights::Kind::Centred;
+        return weights;
+    }
+    constexpr std::string_view kGauss = "gauss:";
+    if (text.substr(0, kGauss.size()) != kGauss)
+        badWeights(text, "use spec, centred or gauss:SIGMA");
+    const std::string_view sigma = text.substr(kGauss.size());
+    // Digits, at most one point, at most six decimals: read exactly.
+    std::int64_t digits = 0;
+    int scale = -1;
+    int integerDigits = 0;
+    for (const char c : sigma) {
+        if (c == '.' && scale < 0) {
+            scale = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            badWeights(text, "SIGMA must be a decimal number such as 1.9");
+        if (scale >= 0 && ++scale > kMostSigmaDecimals)
+            badWeights(text, "SIGMA takes at most six decimals");
+        if (scale < 0 && ++integerDigits > 4 && digits > 0)
+            badWeights(text, "SIGMA must lie between 0.1 and 1000");
+        digits = digits * 10 + (c - '0');
+    }
+    if (scale < 0)
+        scale = 0;
+    const bool anyDigit = sigma.find_first_of("0123456789") != std::string_view::npos;
+    if (!anyDigit)
+        badWeights(text, "SIGMA must be a decimal number such as 1.9");
+    const std::int64_t micros = digits * powerOfTen(kMostSigmaDecimals - scale);
+    if (micros < kSmallestSigmaMicros || micros > kLargestSigmaMicros)
+        badWeights(text, "SIGMA must lie between 0.1 and 1000");
+    // Keep sigma in lowest terms of ten, so equal values compare equal.
+    while (scale > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --scale;
+    }
+    weights.kind = Weights::Kind::Gauss;
+    weights.sigmaDigits = digits;
+    weights.sigmaScale = scale;
+    return weights;
+}
+
+std::string growthName(Growth growth)
+{
+    return growth == Growth::Clustered ? "clustered" : "dispersed";
+}
+
+std::string weightsName(const Weights& weights)
+{
+    switch (weights.kind) {
+    case Weights::Kind::Spec:
+        return "spec";
+    case Weights::Kind::Centred:
+        return "centred";
+    case Weights::Kind::Gauss:
+        break;
+    }
+    std::string digits = std::to_string(weights.sigmaDigits);
+    if (weights.sigmaScale > 0) {
+        if (int(digits.size()) <= weights.sigmaScale)
+            digits.insert(0, std::size_t(weights.sigmaScale + 1 - int(digits.size())), '0');
+        digits.insert(digits.size() - std::size_t(weights.sigmaScale), ".");
+    }
+    return "gauss:" + digits;
+}
+
+std::string rankingName(const RankingOptions& options)
+{
+    return "growth " + growthName(options.growth) + ", weights " + weightsName(options.weights);
+}
+
+} // namespace veltrix

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace veltrix {
+
+// The two parts of the ranking that decide a screen's character.
+//
+// Growth: which pixel an iteration changes.
+//  - Clustered (the default): the fill phase turns the non-white pixel of
+//    highest density white (only a density above 0 qualifies), the drain
+//    phase the non-black pixel of lowest density black (only a density
+//    below 60000 qualifies).
+//  - Dispersed (void-and-cluster): the fill phase turns the non-white pixel
+//    of lowest density white (the largest void), the drain phase the
+//    non-black pixel of highest density black (the tightest cluster); every
+//    such pixel qualifies.
+// Ties go to the first pixel in row-major order either way.
+enum class Growth { Clustered, Dispersed };
+
+// Weights: what a window pixel a columns right and b rows down adds.
+//  - Spec (the default): v / sqrt((a - 1)^2 + (b - 1)^2 + 1), summed in
+//    extended precision and rounded to single precision after every term.
+//  - Centred: v / sqrt(a^2 + b^2 + 1) and Gauss: v exp(-(a^2 + b^2) / (2
+//    sigma^2)), each weight an exact integer in fixed point and every
+//    density an exact 64-bit integer sum (screen/ExactWeights.h).
+struct Weights {
+    enum class Kind { Spec, Centred, Gauss };
+    Kind kind = Kind::Spec;
+    // Gauss only: sigma = sigmaDigits / 10^sigmaScale exactly, as written.
+    std::int64_t sigmaDigits = 0;
+    int sigmaScale = 0;
+
+    bool operator==(const Weights&) const = default;
+};
+
+struct RankingOptions {
+    Growth growth = Growth::Clustered;
+    Weights weights;
+
+    bool isDefault() const { return growth == Growth::Clustered && weights.kind == Weights::Kind::Spec; }
+    bool operator==(const RankingOptions&) const = default;
+};
+
+// The names as --growth and --weights take them: "clustered", "dispersed";
+// "spec", "centred", "gauss:SIGMA" with SIGMA a decimal such as 1.9 (at
+// most six decimals, from 0.1 to 1000). Throw ConvertError with one sentence
+// naming the value and what is accepted.
+Growth parseGrowth(std::string_view text);
+Weights parseWeights(std::string_view text);
+
+std::string growthName(Growth growth);
+// "spec", "centred" or "gauss:1.9" (sigma as parsed, without trailing zeros).
+std::string weightsName(const Weights& weights);
+// "growth clustered, weights spec"-style description for logs and help.
+std::string rankingName(const RankingOptions& options);
+
+} // namespace veltrix
