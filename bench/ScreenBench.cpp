@@ -6,6 +6,7 @@
 
 #include "ClusterRelaxation.h"
 #include "EagerScreenEngine.h"
+#include "Errors.h"
 #include "FrameFill.h"
 #include "PictureStatistics.h"
 #include "ScreenEngine.h"
@@ -198,7 +199,11 @@ void measureEngine(benchmark::State& state, const veltrix::Image& seed, int m)
         heapPeak = before;
         veltrix::WorkingState screenState = openedState(seed, m);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, {}, &statistics));
+        try {
+            benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, {}, &statistics));
+        } catch (const veltrix::InvalidOperation&) {
+            // an all-black seed: no rank to scale, after both phases ran
+        }
         peakBytes = heapPeak.load() - before;
     }
     const double pixels = double(side) * seed.height();

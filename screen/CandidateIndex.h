@@ -35,6 +35,9 @@ public:
     void raise(int segment, std::int64_t key);
     // Some key of this segment may have dropped.
     void rescan(int segment);
+    // The largest key of the segment (0 when none is above 0), as the index
+    // holds it.
+    std::int64_t segmentLargest(int segment) const { return tree_[std::size_t(leafBase_ + segment)]; }
 
     // The first pixel in row-major order with the largest key of 1 or more,
     // or -1 when no candidate has one.

@@ -85,7 +85,8 @@ private:
     void unlist(std::int64_t pixel);
     void applyChange(int x, int y, std::uint8_t before, std::uint8_t after);
     void releaseRun(std::int64_t* keys, std::uint8_t* flags, std::int64_t* exactKeys, int count, bool& exactDropped);
-    std::int64_t updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count);
+    std::int64_t updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count,
+                           std::int64_t& largestBefore);
     void updateFrames(int x, int y, std::uint8_t value);
     void cap(std::int64_t pixel);
     void setCandidate(std::int64_t pixel, bool candidate);
@@ -114,7 +115,8 @@ private:
     std::vector<std::uint32_t> ranks_;  // whole iterations white
     std::int64_t cappedPixels_ = 0;
     std::int64_t listedPixels_ = 0;
-    std::vector<std::int64_t> deltas_;
+    std::vector<std::int64_t> deltas_; // the deltas of a step other than 255, kept for the next change
+    std::int64_t deltasStep_ = 0;
     std::vector<std::int64_t> examined_;
     std::vector<std::int64_t> toSum_;
     std::vector<std::int64_t> newlyExact_;
