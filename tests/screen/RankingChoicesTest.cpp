@@ -159,3 +159,30 @@ TEST(RankingChoices, NamesReadBackAndBadValuesAreRefused)
     EXPECT_EQ(veltrix::parseGrowth("dispersed"), Growth::Dispersed);
     EXPECT_THROW(veltrix::parseGrowth("random"), veltrix::ConvertError);
 }
+
+// Clustered growth keeps its drain ceiling with exact weights: wide
+// Gaussian weights put every white pixel of this seed at 60000 or above (the
+// black block takes at most 2300 from 62720), so nothing drains.
+TEST(RankingChoices, ExactWeightsKeepTheDrainCeiling)
+{
+    Image seed = uniformPicture(17, 17, 255);
+    for (int y = 7; y <= 9; ++y)
+        for (int x = 7; x <= 9; ++x)
+            setGray(seed, x, y, 0);
+    WorkingState literal = openedState(seed, 8);
+    literal.Ranking.weights = veltrix::parseWeights("gauss:12");
+    WorkingState engine = copyOf(literal);
+    engine.Ranking = literal.Ranking;
+    const float expected = veltrix::makeScreenLiteral(literal);
+    EXPECT_EQ(bitsOf(veltrix::makeScreen(engine)), bitsOf(expected));
+    expectSameImage(*engine.RankBitmap, *literal.RankBitmap, "ranks");
+    expectSameImage(*engine.ScreenBitmap, *literal.ScreenBitmap, "screen");
+    expectSameImage(*engine.DensityBitmap, *literal.DensityBitmap, "densities");
+    // Every white pixel stayed white to the end and shares the largest rank.
+    const float largest = float(17 * 17 + 1);
+    int stayed = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x)
+            stayed += engine.RankBitmap->floatAt(x, y) == largest;
+    EXPECT_EQ(stayed, 17 * 17 - 9);
+}
