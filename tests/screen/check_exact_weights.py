@@ -25,7 +25,7 @@ def exact(kind, d2):
 
 
 def main():
-    lines = subprocess.run([sys.argv[1]], check=True, capture_output=True, text=True).stdout.split("\n")
+    lines = subprocess.run(sys.argv[1:], check=True, capture_output=True, text=True).stdout.split("\n")
     checked = 0
     failures = []
     for line in filter(None, lines):
