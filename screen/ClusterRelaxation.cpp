@@ -54,7 +54,8 @@ public:
     std::int64_t largestVoid() const { return voids_.leader(); }
 
     // Turns a pixel white or black and updates every density whose window
-    // holds it.
+    // holds it. Keys that grow are announced to their index; keys that drop
+    // are left for the index to find (CandidateIndex).
     void turn(std::int64_t pixel, bool white)
     {
         flip(clusters_, pixel);
@@ -73,15 +74,9 @@ public:
                 cluster = cluster < 0 ? cluster - delta : cluster + delta;
                 std::int64_t& hole = voids_.keys()[p];
                 hole = hole < 0 ? hole + delta : hole - delta;
-                touched_.push_back(clusters_.segmentOf(std::int64_t(p)));
+                CandidateIndex& grown = white ? clusters_ : voids_;
+                grown.raise(grown.segmentOf(std::int64_t(p)), grown.keys()[p]);
             }
-        std::sort(touched_.begin(), touched_.end());
-        touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
-        for (const int segment : touched_) {
-            clusters_.rescan(segment);
-            voids_.rescan(segment);
-        }
-        touched_.clear();
     }
 
 private:
@@ -94,7 +89,10 @@ private:
 
     static void flip(CandidateIndex& index, std::int64_t pixel)
     {
-        index.keys()[pixel] = ~index.keys()[pixel];
+        std::int64_t& key = index.keys()[pixel];
+        key = ~key;
+        if (key >= 0)
+            index.raise(index.segmentOf(pixel), key);
     }
 
     int width_;
@@ -103,7 +101,6 @@ private:
     std::vector<std::int64_t> weights_;
     CandidateIndex clusters_;
     CandidateIndex voids_;
-    std::vector<int> touched_;
 };
 
 } // namespace

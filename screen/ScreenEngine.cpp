@@ -469,15 +469,10 @@ void ScreenEngine::applyChange(int x, int y, std::uint8_t before, std::uint8_t a
             if (cappedPixels_ > 0 || listedPixels_ > 0)
                 releaseRun(keys + rowStart + px, flags_.data() + rowStart + px,
                            exactKeys ? exactKeys + rowStart + px : nullptr, run, exactDropped);
-            std::int64_t largestBefore = 0;
-            const std::int64_t largest =
-                updateRun(keys + rowStart + px, flags_.data() + rowStart + px, deltas + j, run, largestBefore);
-            // Keys that dropped change the segment's largest only where the
-            // run held it.
-            if (step > 0)
-                index_.raise(rowSegment + segment, largest);
-            else if (largestBefore >= index_.segmentLargest(rowSegment + segment))
-                index_.rescan(rowSegment + segment);
+            const std::int64_t largest = updateRun(keys + rowStart + px, flags_.data() + rowStart + px, deltas + j, run);
+            // Keys that dropped are left to the index to find (a released
+            // key may still have grown past the bound).
+            index_.raise(rowSegment + segment, largest);
             if (exactDropped)
                 exactIndex_.rescan(rowSegment + segment);
             j += run;
@@ -511,21 +506,17 @@ void ScreenEngine::releaseRun(std::int64_t* keys, std::uint8_t* flags, std::int6
 
 // Adds each delta to a key in the running and subtracts it from one out of
 // it (~k - d = ~(k + d)). Every pixel here loses its exact density. Returns
-// the largest key, and the largest before the change in largestBefore.
+// the largest key.
 VELTRIX_VECTOR_CLONES
-std::int64_t ScreenEngine::updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count,
-                                     std::int64_t& largestBefore)
+std::int64_t ScreenEngine::updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count)
 {
     std::int64_t largest = -1;
-    std::int64_t before = -1;
     for (int i = 0; i < count; ++i) {
         flags[i] = 0;
-        before = keys[i] > before ? keys[i] : before;
         const std::int64_t key = keys[i] < 0 ? keys[i] - deltas[i] : keys[i] + deltas[i];
         keys[i] = key;
         largest = key > largest ? key : largest;
     }
-    largestBefore = before;
     return largest;
 }
 

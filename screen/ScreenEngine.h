@@ -85,8 +85,7 @@ private:
     void unlist(std::int64_t pixel);
     void applyChange(int x, int y, std::uint8_t before, std::uint8_t after);
     void releaseRun(std::int64_t* keys, std::uint8_t* flags, std::int64_t* exactKeys, int count, bool& exactDropped);
-    std::int64_t updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count,
-                           std::int64_t& largestBefore);
+    std::int64_t updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count);
     void updateFrames(int x, int y, std::uint8_t value);
     void cap(std::int64_t pixel);
     void setCandidate(std::int64_t pixel, bool candidate);
