@@ -5,7 +5,7 @@
 #include "PowerSpectrum.h"
 #include "RadialSpectrum.h"
 #include "SpectralPeak.h"
-#include "TurnOnOrder.h"
+#include "order/TurnOnOrder.h"
 
 #include <cstdint>
 #include <vector>

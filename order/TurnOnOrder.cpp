@@ -1,4 +1,4 @@
-#include "TurnOnOrder.h"
+#include "order/TurnOnOrder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
-#include "PgmWriter.h"
-#include "CliErrors.h"
+#include "export/RanksImage.h"
+#include "export/ExportErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> bytes(const std::string& header, std::initializer_list
     return result;
 }
 
-TEST(PgmWriter, ExactBytes)
+TEST(RanksPgm, ExactBytes)
 {
     struct Case {
         const char* name;
@@ -42,11 +42,11 @@ TEST(PgmWriter, ExactBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(veltrix::cli::encodeRanksPgm(c.ranks), c.expected);
+        EXPECT_EQ(veltrix::encodeRanksPgm(c.ranks), c.expected);
     }
 }
 
-TEST(PgmWriter, RefusesWhatAPgmCannotHold)
+TEST(RanksPgm, RefusesWhatAPgmCannotHold)
 {
     struct Case {
         const char* name;
@@ -71,9 +71,9 @@ TEST(PgmWriter, RefusesWhatAPgmCannotHold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            veltrix::cli::encodeRanksPgm(c.ranks);
+            veltrix::encodeRanksPgm(c.ranks);
             ADD_FAILURE() << "no error";
-        } catch (const veltrix::cli::ExportError& error) {
+        } catch (const veltrix::ExportError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }

@@ -1,11 +1,11 @@
-#include "PngWriter.h"
+#include "export/ScreenPng.h"
 
-#include "CliErrors.h"
-#include "GrayPng.h"
+#include "export/ExportErrors.h"
+#include "export/GrayPng.h"
 
-namespace veltrix::cli {
+namespace veltrix {
 
-std::vector<std::uint8_t> encodeGrayPng(const Image& screen)
+std::vector<std::uint8_t> encodeScreenPng(const Image& screen)
 {
     if (screen.isEmpty() || screen.pixelFormat() != PixelFormat::Bits24)
         throw ExportError("Cannot write the screen as PNG: there is no 24-bit screen");
@@ -18,7 +18,7 @@ std::vector<std::uint8_t> encodeGrayPng(const Image& screen)
         for (int x = 0; x < width; ++x, pixel += 3)
             gray[std::size_t(y) * std::size_t(width) + std::size_t(x)] = pixel[0];
     }
-    return veltrix::encodeGrayPng(width, height, 8, gray);
+    return encodeGrayPng(width, height, 8, gray);
 }
 
-} // namespace veltrix::cli
+} // namespace veltrix
