@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Errors.h"
+
 #include <stdexcept>
 
 namespace veltrix::cli {
@@ -12,5 +14,17 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Runs a parse of an option's value; a value it cannot read is a usage
+// error, with the parser's sentence.
+template <typename Parse>
+auto asUsage(Parse parse)
+{
+    try {
+        return parse();
+    } catch (const ConvertError& error) {
+        throw UsageError(error.what());
+    }
+}
 
 } // namespace veltrix::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RankingOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@ struct Options {
 
     // screen and info
     std::int32_t matrixSize = 8;
+    RankingOptions ranking; // --growth and --weights
     bool matrixSizeGiven = false; // -m appeared on the command line
     bool info = false; // the --info form of the screen command
     std::string seedPath;

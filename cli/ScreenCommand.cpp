@@ -56,7 +56,8 @@ void checkImName(const Options& options)
 
 std::vector<std::string> ScreenCommand::usage() const
 {
-    return { "[-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp", "--info [-m N] SEED.bmp" };
+    return { "[-m N] [--growth GROWTH] [--weights WEIGHTS] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp",
+        "--info [-m N] SEED.bmp" };
 }
 
 std::string ScreenCommand::description() const
@@ -74,6 +75,27 @@ std::string ScreenCommand::description() const
            "holds levels the other way round: the whitest pixel has level 255.)\n";
 }
 
+std::vector<OptionRow> rankingRows()
+{
+    return { { "--growth", "GROWTH",
+                 "clustered (default): the fill phase turns the densest pixel white,\n"
+                 "the drain phase the sparsest black; dispersed (void-and-cluster):\n"
+                 "the fill phase turns the sparsest pixel white (the largest void),\n"
+                 "the drain phase the densest black (the tightest cluster)",
+                 [](Options& options, const std::string& value) {
+                     options.ranking.growth = asUsage([&] { return parseGrowth(value); });
+                 } },
+        { "--weights", "WEIGHTS",
+            "spec (default): 1/sqrt((a-1)^2+(b-1)^2+1) in extended precision;\n"
+            "centred: 1/sqrt(a^2+b^2+1); gauss:SIGMA: exp(-(a^2+b^2)/(2 SIGMA^2)),\n"
+            "SIGMA 0.1 .. 1000 such as 1.9; both exact integers in fixed point.\n"
+            "Weights beyond 3 SIGMA are below 1 % of the centre's: m = 3 SIGMA\n"
+            "(rounded up) holds them, so gauss:1.9 suits -m 6",
+            [](Options& options, const std::string& value) {
+                options.ranking.weights = asUsage([&] { return parseWeights(value); });
+            } } };
+}
+
 std::vector<OptionRow> ScreenCommand::options() const
 {
     std::vector<OptionRow> rows { matrixSizeRow(),
@@ -81,6 +103,8 @@ std::vector<OptionRow> ScreenCommand::options() const
             [](Options& options, const std::string& path) { options.pngPath = path; } },
         { "--info", "", "print the seed's figures and make nothing (the info command)",
             [](Options& options, const std::string&) { options.info = true; } } };
+    for (OptionRow& row : rankingRows())
+        rows.push_back(std::move(row));
     for (OptionRow& row : exportRows(true))
         rows.push_back(std::move(row));
     return rows;
@@ -145,6 +169,7 @@ void ScreenCommand::run(const Options& options, Console& console) const
     checkExportSizes(options, stats.width, stats.height);
 
     state.MatrixSize = options.matrixSize;
+    state.Ranking = options.ranking;
     prepareFrameAndPlanes(state);
 
     float largestRank = 0.0f;
