@@ -270,7 +270,7 @@ std::unique_ptr<QChart> radialPowerChart(const ScreenMeasures& measures)
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         QList<QPointF> points;
-        for (const RadialRing& ring : level.rings)
+        for (const RadialRing& ring : measures.pictureRings[i])
             if (std::isfinite(ring.power))
                 points.append(QPointF(ring.frequency, std::max(ring.power, powerFloor)));
         largest = largestY(points, largest);
@@ -296,7 +296,7 @@ std::unique_ptr<QChart> anisotropyChart(const ScreenMeasures& measures)
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         QList<QPointF> points;
-        for (const RadialRing& ring : level.rings)
+        for (const RadialRing& ring : measures.pictureRings[i])
             if (!std::isnan(ring.anisotropyDb) && ring.anisotropyDb < HUGE_VAL)
                 points.append(QPointF(ring.frequency, std::max(ring.anisotropyDb, floorDb)));
         low = smallestY(points, low);

@@ -155,13 +155,13 @@ TEST(ScreenMeasures, StripesScreensPeakAtTheirPeriod)
 // three.
 TEST(ScreenMeasures, WhiteNoiseHasFlatSpectrumAndNoAnisotropy)
 {
-    const ScreenMeasures measures = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), { 128 });
-    for (const int level : { 32, 64, 128, 191, 223 }) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        const LevelMeasures& measured = measures.at(level);
+    const ScreenMeasures measures
+        = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), { 32, 64, 128, 191, 223 });
+    for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(measures.pictureLevels[i]));
         double anisotropySum = 0.0;
         int anisotropyRings = 0;
-        for (const RadialRing& ring : measured.rings) {
+        for (const RadialRing& ring : measures.pictureRings[i]) {
             if (ring.frequencies < 64)
                 continue;
             EXPECT_NEAR(ring.power, 1.0, 5.0 * std::sqrt(2.0 / ring.frequencies))
