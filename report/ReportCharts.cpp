@@ -93,9 +93,8 @@ QValueAxis* frequencyAxis(QChart& chart)
 // every change). A line keeps the points a chart needs to draw it
 // (boundedCurve), so a curve costs the same however many points it has.
 template <typename Series>
-Series* addSeries(QChart& chart, const QString& name, const QColor& colour, QValueAxis* x,
-    QAbstractAxis* y, const QList<QPointF>& points, Qt::PenStyle style = Qt::SolidLine,
-    double width = 1.4)
+Series* addSeries(QChart& chart, const QString& name, const QColor& colour, QValueAxis* x, QAbstractAxis* y,
+    const QList<QPointF>& points, Qt::PenStyle style = Qt::SolidLine, double width = 1.4)
 {
     auto* series = new Series;
     series->setName(name);
@@ -183,7 +182,8 @@ void paintChartLegend(QPainter& painter, const QChart& chart, const QRectF& char
     for (const QAbstractSeries* entry : series)
         width += sampleLength + sampleGap + metrics.horizontalAdvance(entry->name()) + entryGap;
     width -= entryGap;
-    const QRectF strip(chartRect.left(), chartRect.bottom() - kLegendStrip - 3.0, chartRect.width(), kLegendStrip);
+    const QRectF strip(
+        chartRect.left(), chartRect.bottom() - kLegendStrip - 3.0, chartRect.width(), kLegendStrip);
     const double middle = strip.center().y();
     double x = strip.center().x() - width / 2;
     for (const QAbstractSeries* entry : series) {
@@ -200,8 +200,8 @@ void paintChartLegend(QPainter& painter, const QChart& chart, const QRectF& char
         x += sampleLength + sampleGap;
         painter.setPen(kInk);
         const double textWidth = metrics.horizontalAdvance(entry->name());
-        painter.drawText(QRectF(x, strip.top(), textWidth + 1.0, strip.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            entry->name());
+        painter.drawText(QRectF(x, strip.top(), textWidth + 1.0, strip.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, entry->name());
         x += textWidth + entryGap;
     }
     painter.restore();

@@ -2,6 +2,7 @@
 
 #include "ReportCharts.h"
 #include "ReportPictures.h"
+#include "SheetText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -49,51 +50,6 @@ QFont sheetFont(double points, bool bold = false)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
-}
-
-// Fixed decimals; a value that rounds to zero reads 0, never -0.
-QString number(double value, int decimals)
-{
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(u'-') && text.count(u'0') + text.count(u'.') == text.size() - 1)
-        text.remove(0, 1);
-    return text;
-}
-
-// The level's mean anisotropy, with the reason where it has no number.
-QString anisotropyText(double db)
-{
-    if (std::isfinite(db))
-        return number(db, 1) + QStringLiteral(" dB");
-    if (db < 0.0)
-        return QStringLiteral("−∞ dB, flat");
-    return QStringLiteral("–");
-}
-
-QString percent(double share, int decimals = 1)
-{
-    return number(100.0 * share, decimals) + QStringLiteral(" %");
-}
-
-QString periodText(const SpectralPeak& peak)
-{
-    return peak.found ? number(peak.periodPx, peak.periodPx < 10 ? 2 : 1) + QStringLiteral(" px")
-                      : QStringLiteral("none");
-}
-
-QString angleText(const SpectralPeak& peak)
-{
-    return peak.found ? number(peak.angleDeg, 1) + QStringLiteral("\u00b0") : QStringLiteral("\u2013");
-}
-
-QString regionText(const RegionSizes& regions)
-{
-    if (regions.count == 0)
-        return QStringLiteral("none");
-    return QStringLiteral("%1 \u00d7 %2, max %3")
-        .arg(regions.count)
-        .arg(number(regions.meanSize, 1))
-        .arg(regions.largest);
 }
 
 // The size a picture is shown at in a device area, in device pixels:
@@ -152,9 +108,8 @@ ReportSheet::ReportSheet(const ReportInput& input, double devicePixelsPerUnit, P
         const int level = measures.pictureLevels[i];
         const QImage tiles = tiledPatternImage(patternAtLevel(*input.order, level), 2);
         patternShownSizes_.push_back(shownSize(tiles.size(), panelPixels));
-        patterns_.push_back(patterns == Patterns::EveryPixel
-                ? tiles
-                : preparedPicture(tiles, patternShownSizes_.back()));
+        patterns_.push_back(
+            patterns == Patterns::EveryPixel ? tiles : preparedPicture(tiles, patternShownSizes_.back()));
         const QImage spectrum = spectrumImage(measures.pictureSpectra[i], measures.at(level).whiteShare);
         spectra_.push_back(preparedPicture(spectrum, shownSize(spectrum.size(), panelPixels)));
     }
@@ -240,7 +195,7 @@ void ReportSheet::paintHeader(QPainter& painter) const
                         .arg(measures.width)
                         .arg(measures.height)
                         .arg(QString::fromStdString(input_.orderSource))
-                        .arg(number(measures.largestToneError() * pixels, 3));
+                        .arg(decimalText(measures.largestToneError() * pixels, 3));
     painter.drawText(QPointF(kMargin, kMargin + 44), facts);
     painter.setFont(sheetFont(8.0));
     const QString tool = QStringLiteral("veltrix-screen report");
@@ -271,7 +226,7 @@ void ReportSheet::paintPictures(QPainter& painter) const
             QPointF(panelLeft + 14, kPatternTop - 8), QStringLiteral("level %1").arg(level.level));
         painter.setFont(sheetFont(8.0));
         painter.setPen(kQuiet);
-        const QString share = percent(level.whiteShare);
+        const QString share = percentText(level.whiteShare);
         const double shareWidth = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(share);
         painter.drawText(QPointF(panelLeft + kPanel - shareWidth, kPatternTop - 8), share);
 
@@ -292,7 +247,7 @@ void ReportSheet::paintPictures(QPainter& painter) const
         const QString peak = level.peak.found
             ? QStringLiteral("peak %1 at %2\n%3 of the power")
                   .arg(periodText(level.peak), angleText(level.peak),
-                      percent(level.peak.share, level.peak.share < 0.1 ? 1 : 0))
+                      percentText(level.peak.share, level.peak.share < 0.1 ? 1 : 0))
             : QStringLiteral("no power: a flat pattern");
         painter.drawText(
             QRectF(panelLeft, kSpectrumTop + kPanel + 3, kPanel, 28), Qt::AlignHCenter | Qt::AlignTop, peak);
@@ -314,7 +269,7 @@ void ReportSheet::paintPictures(QPainter& painter) const
         const double x
             = barLeft + barWidth * (db - kSpectrumFloorDb) / (kSpectrumCeilingDb - kSpectrumFloorDb);
         painter.drawLine(QPointF(x, kColourBarTop + 9), QPointF(x, kColourBarTop + 12));
-        const QString label = (db > 0 ? QStringLiteral("+") : QString()) + number(db, 0);
+        const QString label = (db > 0 ? QStringLiteral("+") : QString()) + decimalText(db, 0);
         painter.drawText(QRectF(x - 20, kColourBarTop + 12, 40, 12), Qt::AlignHCenter | Qt::AlignTop, label);
     }
     painter.drawText(QPointF(barLeft + barWidth + 12, kColourBarTop + 9),
@@ -397,14 +352,15 @@ void ReportSheet::paintTable(QPainter& painter) const
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         const double top = kTableTop + kRowHeight * double(i + 1);
-        QStringList cells { QString::number(level.level), percent(level.whiteShare), periodText(level.peak),
-            angleText(level.peak),
-            level.peak.found ? percent(level.peak.share, level.peak.share < 0.1 ? 1 : 0)
+        QStringList cells { QString::number(level.level), percentText(level.whiteShare),
+            periodText(level.peak), angleText(level.peak),
+            level.peak.found ? percentText(level.peak.share, level.peak.share < 0.1 ? 1 : 0)
                              : QStringLiteral("\u2013") };
         if (lpi)
-            cells << (level.peak.found ? number(*input_.dpi / level.peak.periodPx, 1)
+            cells << (level.peak.found ? decimalText(*input_.dpi / level.peak.periodPx, 1)
                                        : QStringLiteral("\u2013"));
-        cells << anisotropyText(level.meanAnisotropyDb) << regionText(level.eightConnected.whiteDots) << regionText(level.eightConnected.blackHoles);
+        cells << anisotropyText(level.meanAnisotropyDb) << regionText(level.eightConnected.whiteDots)
+              << regionText(level.eightConnected.blackHoles);
         painter.setPen(Qt::NoPen);
         painter.setBrush(pictureLevelColour(i));
         painter.drawRect(QRectF(kLeft, top + kRowHeight / 2 - 4, 8, 8));
@@ -436,8 +392,10 @@ void ReportSheet::paintGuide(QPainter& painter) const
             "steady across levels for a regular screen, scattered for a stochastic one."),
         QStringLiteral(
             "Anisotropy: how unequal the power is around each ring; near 0 dB no direction is preferred. "
-            "\u2212\u221e dB, flat: every ring holds equal powers, as the flat spectrum of a lone pixel does; "
-            "\u2013: no ring holds two waves (a screen one pixel high or wide) or the pattern is one colour."),
+            "\u2212\u221e dB, flat: every ring holds equal powers, as the flat spectrum of a lone pixel "
+            "does; "
+            "\u2013: no ring holds two waves (a screen one pixel high or wide) or the pattern is one "
+            "colour."),
         QStringLiteral(
             "Dots and holes: connected white and black regions on the wrapped tile; 8 joins pixels at "
             "corners, 4 only at sides. In print, small isolated dots are the least reliable: dot gain swells "

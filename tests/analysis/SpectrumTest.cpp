@@ -184,12 +184,12 @@ TEST(RadialSpectrum, OneLonePixelIsFlatInEveryRing)
         int width, height, x, y;
         bool white;
     };
-    for (const LoneCase c : { LoneCase { 8, 8, 3, 5, true }, LoneCase { 13, 7, 0, 0, true },
-             LoneCase { 32, 32, 17, 2, false }, LoneCase { 251, 3, 100, 1, true },
-             LoneCase { 45, 45, 44, 44, false } }) {
+    for (const LoneCase c :
+        { LoneCase { 8, 8, 3, 5, true }, LoneCase { 13, 7, 0, 0, true }, LoneCase { 32, 32, 17, 2, false },
+            LoneCase { 251, 3, 100, 1, true }, LoneCase { 45, 45, 44, 44, false } }) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const Pattern pattern = patternFrom(
-            c.width, c.height, [&](int x, int y) { return (x == c.x && y == c.y) == c.white; });
+        const Pattern pattern
+            = patternFrom(c.width, c.height, [&](int x, int y) { return (x == c.x && y == c.y) == c.white; });
         const std::vector<RadialRing> rings
             = radialPowerSpectrum(powerSpectrum(pattern), whiteShare(pattern));
         int flat = 0;
