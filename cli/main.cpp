@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "ScreenExports.h"
 #include "ReportCommand.h"
+#include "SeedCommand.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     // Past a file size limit, let the write fail with an error (and the
     // temporary file be removed) instead of being killed half way.
     ::signal(SIGXFSZ, SIG_IGN);
+    if (argc > 1 && std::string(argv[1]) == "seed")
+        return veltrix::cli::runSeedCommand({ argv + 2, argv + argc }, std::cout, std::cerr);
     try {
         const Options options = veltrix::cli::parseOptions(argc, argv);
         switch (options.mode) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SeedLattice.h"
+#include "SeedPattern.h"
+
+#include <cstdint>
+#include <string>
+
+namespace veltrix {
+
+// How a dot grows from its centre, in the lattice's own axes (u along v1,
+// w along v2): round by u^2 + w^2, square by max(|u|, |w|), line by |w|
+// (lines along v1), ellipse:R by u^2 + (R w)^2 (R times longer along v1).
+enum class DotKind { Round, Square, Line, Ellipse };
+
+struct DotShape {
+    DotKind kind = DotKind::Round;
+    double ratio = 1.0; // R, ellipses only
+};
+
+// "round", "square", "line" or "ellipse:R" with 0 < R <= 100; SeedError
+// otherwise.
+DotShape parseDotShape(const std::string& text);
+
+// White dots on the lattice, exactly whiteCount white pixels (0 .. W x H).
+//
+// Placement: one dot centre sits on the pixel corner (k, k),
+//   k = floor(c / 2),  c = S gcd(|i|, |j|) / D,
+// c being the distance between neighbouring columns (and rows) of dot
+// centres, so that on a lattice with wide columns the dots keep clear of
+// the tile's edges. The other centres follow the lattice exactly, between
+// pixels or not; the tile wraps around. A pixel is measured from its
+// centre (x + 1/2, y + 1/2) to the nearest dot centre.
+//
+// Order: the pixels are ranked by the shape's measure, then by the
+// distance, then the one farther from the centre along x first, then in
+// row-major order; the first whiteCount are white. Every step is exact
+// (whole numbers; the ellipse's measure is one double rounding), so the
+// same request gives the same bytes everywhere, and on a lattice of whole
+// vectors every dot is cut alike until the last tied ring, which the
+// row-major rule shares out.
+SeedPattern latticeSeed(const SeedLattice& lattice, const DotShape& shape, std::int64_t whiteCount);
+
+} // namespace veltrix
