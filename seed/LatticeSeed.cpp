@@ -16,6 +16,7 @@ struct Rank {
     double measure;
     std::uint32_t distance; // u^2 + w^2, the shape's tie-break
     std::uint32_t alongX; // |offset along x|, scaled; larger first
+    std::int32_t u, w; // the offset itself, so that alike dots stay alike
     std::uint32_t index;
 
     bool operator<(const Rank& other) const
@@ -26,6 +27,10 @@ struct Rank {
             return distance < other.distance;
         if (alongX != other.alongX)
             return alongX > other.alongX;
+        if (u != other.u)
+            return u < other.u;
+        if (w != other.w)
+            return w < other.w;
         return index < other.index;
     }
 };
@@ -112,15 +117,17 @@ SeedPattern latticeSeed(const SeedLattice& lattice, const DotShape& shape, std::
             std::int64_t us[2], ws[2];
             const int uCount = reduced(i * tx + j * ty, s, us);
             const int wCount = reduced(-j * tx + i * ty, s, ws);
-            const std::int64_t u = us[0];
-            const std::int64_t w = ws[0];
-            std::int64_t alongX = 0;
+            std::int64_t u = us[0], w = ws[0], alongX = -1;
             for (int a = 0; a < uCount; ++a)
                 for (int b = 0; b < wCount; ++b)
-                    alongX = std::max(alongX, std::abs(us[a] * i - ws[b] * j));
+                    if (std::abs(us[a] * i - ws[b] * j) > alongX) {
+                        alongX = std::abs(us[a] * i - ws[b] * j);
+                        u = us[a];
+                        w = ws[b];
+                    }
             const std::size_t index = std::size_t(y) * std::size_t(width) + std::size_t(x);
             ranks[index] = Rank { measureOf(shape, u, w), std::uint32_t(u * u + w * w), std::uint32_t(alongX),
-                std::uint32_t(index) };
+                std::int32_t(u), std::int32_t(w), std::uint32_t(index) };
         }
     }
     const auto cut = ranks.begin() + whiteCount;

@@ -33,12 +33,14 @@ DotShape parseDotShape(const std::string& text);
 // centre (x + 1/2, y + 1/2) to the nearest dot centre.
 //
 // Order: the pixels are ranked by the shape's measure, then by the
-// distance, then the one farther from the centre along x first, then in
-// row-major order; the first whiteCount are white. Every step is exact
-// (whole numbers; the ellipse's measure is one double rounding), so the
-// same request gives the same bytes everywhere, and on a lattice of whole
-// vectors every dot is cut alike until the last tied ring, which the
-// row-major rule shares out.
+// distance, then the one farther from the centre along x first, then by
+// the offset (u, then w, smaller first), then in row-major order; the
+// first whiteCount are white. Every step is exact (whole numbers; the
+// ellipse's measure is one double rounding), so the same request gives the
+// same bytes everywhere. On a lattice of whole vectors every dot holds the
+// same offsets, so a count that is a multiple of the dots gives alike dots
+// and a seed that repeats with v1 and v2; the remainder goes to the dots
+// met first in row-major order. The ranks take 32 bytes a pixel.
 SeedPattern latticeSeed(const SeedLattice& lattice, const DotShape& shape, std::int64_t whiteCount);
 
 } // namespace veltrix

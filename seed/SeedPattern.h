@@ -27,8 +27,8 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// Largest seed: 2^24 pixels (4096 x 4096), so that a lattice seed's sort
-// keys stay within half a gigabyte and every coordinate product fits in
+// Largest seed: 2^24 pixels (4096 x 4096), so that a lattice seed's ranks
+// stay within half a gigabyte and every coordinate product fits in
 // 64 bits. Sides are at least 1.
 constexpr std::int64_t kMaxSeedPixels = std::int64_t { 1 } << 24;
 
