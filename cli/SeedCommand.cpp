@@ -1,6 +1,7 @@
 #include "SeedCommand.h"
 
 #include "LatticeSeed.h"
+#include "OutputFiles.h"
 #include "RandomSeed.h"
 #include "SeedFiles.h"
 #include "SeedLattice.h"
@@ -260,12 +261,15 @@ int runSeedCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (kind == kinds.end())
             throw SeedUsageError("Unknown seed kind '" + args[0] + "': use " + kindNames());
         const SeedArguments arguments = parseArguments(*kind, { args.begin() + 1, args.end() });
+        const std::string& path = arguments.positionals.back();
         const MadeSeed made = kind->make(arguments);
-        saveSeed(arguments.positionals.back(), made.seed);
+        writeOutputs({ { path, encodeSeed(made.seed, seedFormatFor(path)) } });
+        // With the seed on the standard output, the report goes to err.
+        std::ostream& report = writesStandardOutput(path) ? err : out;
         for (const std::string& line : made.report)
-            out << line << '\n';
-        out << shareLine(made.seed) << '\n';
-        out.flush();
+            report << line << '\n';
+        report << shareLine(made.seed) << '\n';
+        report.flush();
         return 0;
     } catch (const SeedUsageError& error) {
         printError(err, error.what());

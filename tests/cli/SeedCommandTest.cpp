@@ -104,6 +104,16 @@ TEST(SeedCommand, FormatsAndInfo)
     EXPECT_TRUE(exists(folder / "screen.bmp"));
 }
 
+// "-" writes the seed to the standard output and the report to stderr.
+TEST(SeedCommand, StandardOutput)
+{
+    const ProcessResult run = runTool({ "seed", "random", "8x8", "-" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "white pixels: 32 of 64 (share 0.5)\n");
+    ASSERT_EQ(run.out.size(), 62u + 8 * 4);
+    EXPECT_EQ(run.out.substr(0, 2), "BM");
+}
+
 TEST(SeedCommand, Help)
 {
     const ProcessResult run = runTool({ "seed", "--help" });
