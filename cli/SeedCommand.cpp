@@ -73,8 +73,8 @@ std::uint64_t wholeNumberOf(const std::string& text, const std::string& what, st
     errno = 0;
     const unsigned long long value = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
     if (!digits || errno == ERANGE || value > largest)
-        throw SeedUsageError("Invalid " + what + " '" + text + "': give a whole number from 0 to "
-                             + std::to_string(largest));
+        throw SeedUsageError(
+            "Invalid " + what + " '" + text + "': give a whole number from 0 to " + std::to_string(largest));
     return value;
 }
 
@@ -94,7 +94,8 @@ std::pair<int, int> sizeOf(const std::string& text)
     };
     const std::uint64_t width = side(text.substr(0, x));
     const std::uint64_t height = side(text.substr(x + 1));
-    const auto clamp = [](std::uint64_t v) { return std::int64_t(std::min<std::uint64_t>(v, kMaxSeedPixels + 1)); };
+    const auto clamp
+        = [](std::uint64_t v) { return std::int64_t(std::min<std::uint64_t>(v, kMaxSeedPixels + 1)); };
     checkSeedSize(clamp(width), clamp(height));
     return { int(width), int(height) };
 }
@@ -176,11 +177,14 @@ const std::vector<SeedKind>& seedKinds()
 {
     static const std::vector<SeedKind> kinds {
         { "random", "seed random WxH OUT [--share P] [--rng N]",
-            "exactly round(P x W x H) white pixels (P default 0.5) placed by SplitMix64 from rng N (default 1)",
+            "exactly round(P x W x H) white pixels (P default 0.5) placed by SplitMix64 from rng N (default "
+            "1)",
             { "--share", "--rng" }, 1, makeRandom },
         { "lattice",
-            "seed lattice WxH OUT --angle A (--period P | --lpi L --dpi D) [--dot SHAPE] [--share S] [--dpi D]",
-            "white dots on the square lattice nearest angle A (degrees) and period P (pixels) that closes on the "
+            "seed lattice WxH OUT --angle A (--period P | --lpi L --dpi D) [--dot SHAPE] [--share S] [--dpi "
+            "D]",
+            "white dots on the square lattice nearest angle A (degrees) and period P (pixels) that closes on "
+            "the "
             "tile; SHAPE round (default), square, line or ellipse:R; white share S (default 0.5), exact",
             { "--angle", "--period", "--lpi", "--dpi", "--dot", "--share" }, 1, makeLattice },
         { "threshold", "seed threshold PICTURE OUT [--level K]",
@@ -195,7 +199,8 @@ SeedArguments parseArguments(const SeedKind& kind, const std::vector<std::string
     SeedArguments args;
     for (std::size_t w = 0; w < words.size(); ++w) {
         const std::string& word = words[w];
-        if (word.size() < 2 || word[0] != '-' || (word[1] != '-' && !std::isalpha(static_cast<unsigned char>(word[1])))) {
+        if (word.size() < 2 || word[0] != '-'
+            || (word[1] != '-' && !std::isalpha(static_cast<unsigned char>(word[1])))) {
             args.positionals.push_back(word);
             continue;
         }
@@ -240,8 +245,9 @@ void printError(std::ostream& err, const std::string& reason)
 
 std::string seedHelpText()
 {
-    std::string text = "usage: veltrix-screen seed KIND ... OUT\n"
-                       "Writes a seed as a 1-bit bitmap, or a 1-bit PNG or PBM when OUT ends in .png or .pbm.\n";
+    std::string text
+        = "usage: veltrix-screen seed KIND ... OUT\n"
+          "Writes a seed as a 1-bit bitmap, or a 1-bit PNG or PBM when OUT ends in .png or .pbm.\n";
     for (const SeedKind& kind : seedKinds())
         text += "\n  veltrix-screen " + kind.usage + "\n      " + kind.help + "\n";
     return text;
@@ -257,7 +263,8 @@ int runSeedCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.empty())
             throw SeedUsageError("missing KIND: use " + kindNames() + " (see veltrix-screen seed --help)");
         const auto& kinds = seedKinds();
-        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const SeedKind& k) { return k.name == args[0]; });
+        const auto kind
+            = std::find_if(kinds.begin(), kinds.end(), [&](const SeedKind& k) { return k.name == args[0]; });
         if (kind == kinds.end())
             throw SeedUsageError("Unknown seed kind '" + args[0] + "': use " + kindNames());
         const SeedArguments arguments = parseArguments(*kind, { args.begin() + 1, args.end() });

@@ -83,7 +83,8 @@ DotShape parseDotShape(const std::string& text)
         const double ratio = number.empty() ? 0.0 : std::strtod(number.c_str(), &end);
         if (end && *end == '\0' && std::isfinite(ratio) && ratio > 0.0 && ratio <= 100.0)
             return { DotKind::Ellipse, ratio };
-        throw SeedError("Invalid dot shape '" + text + "': the ellipse's ratio R must be a number, 0 < R <= 100");
+        throw SeedError(
+            "Invalid dot shape '" + text + "': the ellipse's ratio R must be a number, 0 < R <= 100");
     }
     throw SeedError("Unknown dot shape '" + text + "': use round, square, line or ellipse:R");
 }
@@ -96,7 +97,7 @@ SeedPattern latticeSeed(const SeedLattice& lattice, const DotShape& shape, std::
     const std::int64_t n = std::int64_t { width } * height;
     if (whiteCount < 0 || whiteCount > n)
         throw SeedError("A seed of " + std::to_string(n) + " pixels cannot have " + std::to_string(whiteCount)
-                        + " white pixels");
+            + " white pixels");
 
     const std::int64_t s = lattice.side;
     const std::int64_t i = lattice.i;

@@ -14,7 +14,7 @@ SeedPattern randomSeed(int width, int height, std::int64_t whiteCount, std::uint
     const std::int64_t n = std::int64_t { width } * height;
     if (whiteCount < 0 || whiteCount > n)
         throw SeedError("A seed of " + std::to_string(n) + " pixels cannot have " + std::to_string(whiteCount)
-                        + " white pixels");
+            + " white pixels");
     std::vector<std::uint32_t> cells(static_cast<std::size_t>(n));
     std::iota(cells.begin(), cells.end(), std::uint32_t { 0 });
     SplitMix64 numbers(rng);

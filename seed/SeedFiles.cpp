@@ -78,7 +78,7 @@ SeedFormat seedFormatFor(const std::string& path)
         return SeedFormat::Bmp;
     std::string extension = path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+        [](unsigned char c) { return char(std::tolower(c)); });
     if (extension == "png")
         return SeedFormat::Png;
     if (extension == "pbm")

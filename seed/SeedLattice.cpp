@@ -15,8 +15,14 @@ namespace {
 
 constexpr double kNearShare = 0.05; // of the period
 
-double degrees(double radians) { return radians * (180.0 / std::numbers::pi); }
-double radians(double degrees) { return degrees * (std::numbers::pi / 180.0); }
+double degrees(double radians)
+{
+    return radians * (180.0 / std::numbers::pi);
+}
+double radians(double degrees)
+{
+    return degrees * (std::numbers::pi / 180.0);
+}
 
 std::string decimal(double value, int digits = 4)
 {
@@ -92,9 +98,15 @@ void checkRequest(double angleDegrees, double periodPx)
 
 } // namespace
 
-double SeedLattice::angleDegrees() const { return degrees(std::atan2(double(-j), double(i))); }
+double SeedLattice::angleDegrees() const
+{
+    return degrees(std::atan2(double(-j), double(i)));
+}
 
-double SeedLattice::periodPx() const { return double(side) / std::sqrt(double(norm())); }
+double SeedLattice::periodPx() const
+{
+    return double(side) / std::sqrt(double(norm()));
+}
 
 std::int64_t SeedLattice::dotsPerTile() const
 {
@@ -168,13 +180,15 @@ std::vector<std::string> describeLattice(const SeedLattice& lattice, std::option
             + ")";
     };
     std::vector<std::string> lines {
-        "lattice vectors (px, y downwards): v1 = " + vector(lattice.i, lattice.j) + ", v2 = "
-            + vector(-lattice.j, lattice.i),
-        "angle: " + decimal(lattice.angleDegrees()) + " degrees (tangent " + fraction(-lattice.j, lattice.i) + ")",
+        "lattice vectors (px, y downwards): v1 = " + vector(lattice.i, lattice.j)
+            + ", v2 = " + vector(-lattice.j, lattice.i),
+        "angle: " + decimal(lattice.angleDegrees()) + " degrees (tangent " + fraction(-lattice.j, lattice.i)
+            + ")",
         "period: " + decimal(lattice.periodPx()) + " px",
     };
     if (dpi)
-        lines.push_back("lines per inch: " + decimal(*dpi / lattice.periodPx(), 2) + " at " + decimal(*dpi) + " dpi");
+        lines.push_back(
+            "lines per inch: " + decimal(*dpi / lattice.periodPx(), 2) + " at " + decimal(*dpi) + " dpi");
     lines.push_back("dots per tile: " + std::to_string(lattice.dotsPerTile()));
     return lines;
 }

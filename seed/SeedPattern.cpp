@@ -15,8 +15,8 @@ void checkSeedSize(std::int64_t width, std::int64_t height)
     if (width < 1 || height < 1 || width > kMaxSeedPixels || height > kMaxSeedPixels
         || width * height > kMaxSeedPixels)
         throw SeedError("The seed size " + std::to_string(width) + " x " + std::to_string(height)
-                        + " is out of range: each side at least 1 and at most "
-                        + std::to_string(kMaxSeedPixels) + " pixels in all (4096 x 4096)");
+            + " is out of range: each side at least 1 and at most " + std::to_string(kMaxSeedPixels)
+            + " pixels in all (4096 x 4096)");
 }
 
 std::int64_t whiteCountForShare(double share, std::int64_t pixels)

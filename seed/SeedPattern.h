@@ -15,7 +15,10 @@ struct SeedPattern {
     std::vector<std::uint8_t> pixels;
 
     std::int64_t pixelCount() const { return std::int64_t { width } * height; }
-    bool isWhite(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0; }
+    bool isWhite(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0;
+    }
     std::int64_t whiteCount() const;
 };
 

@@ -13,7 +13,10 @@ namespace veltrix {
 // the seeds shows in the pixels it places.
 class SplitMix64 {
 public:
-    explicit SplitMix64(std::uint64_t seed) : state_(seed) { }
+    explicit SplitMix64(std::uint64_t seed)
+        : state_(seed)
+    {
+    }
 
     std::uint64_t next();
 

@@ -18,9 +18,9 @@ SeedPattern thresholdSeed(const std::string& picturePath, int level)
         try {
             checkSeedSize(width, height);
         } catch (const SeedError&) {
-            throw ScreenFileError("Cannot read the picture '" + picturePath + "': its " + std::to_string(width)
-                                  + " x " + std::to_string(height) + " pixels pass the seed limit of "
-                                  + std::to_string(kMaxSeedPixels) + " pixels");
+            throw ScreenFileError("Cannot read the picture '" + picturePath + "': its "
+                + std::to_string(width) + " x " + std::to_string(height) + " pixels pass the seed limit of "
+                + std::to_string(kMaxSeedPixels) + " pixels");
         }
     };
     const auto picture = openPicture(picturePath, approve);
@@ -29,7 +29,8 @@ SeedPattern thresholdSeed(const std::string& picturePath, int level)
     checkSeedSize(width, height);
     const std::int64_t white = std::int64_t { level } * 10000 * picture->levels();
 
-    SeedPattern seed { width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height), 0) };
+    SeedPattern seed { width, height,
+        std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height), 0) };
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         picture->readRow(row);

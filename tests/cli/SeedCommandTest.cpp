@@ -17,7 +17,10 @@ std::vector<std::string> seedArgs(std::vector<std::string> words)
     return words;
 }
 
-std::string sample(const std::string& name) { return std::string(VELTRIX_SAMPLES_DIR) + "/" + name; }
+std::string sample(const std::string& name)
+{
+    return std::string(VELTRIX_SAMPLES_DIR) + "/" + name;
+}
 
 TEST(SeedCommand, WritesAndPrints)
 {
@@ -32,24 +35,28 @@ TEST(SeedCommand, WritesAndPrints)
             "white pixels: 512 of 1024 (share 0.5)\n", "seed-32x32.bmp" },
         { "random, the 128 x 128 sample", { "random", "128x128", "--share=0.5", "--rng=128" },
             "white pixels: 8192 of 16384 (share 0.5)\n", "seed-128x128.bmp" },
-        { "random, exact count", { "random", "10x7", "--share", "0.3" }, "white pixels: 21 of 70 (share 0.3)\n", "" },
+        { "random, exact count", { "random", "10x7", "--share", "0.3" },
+            "white pixels: 21 of 70 (share 0.3)\n", "" },
         { "lattice, the 45-degree sample", { "lattice", "64x64", "--angle", "45", "--period", "11.3137" },
             "lattice vectors (px, y downwards): v1 = (8, -8), v2 = (8, 8)\n"
             "angle: 45 degrees (tangent 1)\nperiod: 11.3137 px\ndots per tile: 32\n"
             "white pixels: 2048 of 4096 (share 0.5)\n",
             "lattice-45-64x64.bmp" },
-        { "lattice from lines per inch", { "lattice", "64x64", "--angle", "0", "--lpi", "75", "--dpi", "600" },
+        { "lattice from lines per inch",
+            { "lattice", "64x64", "--angle", "0", "--lpi", "75", "--dpi", "600" },
             "lattice vectors (px, y downwards): v1 = (8, 0), v2 = (0, 8)\n"
             "angle: 0 degrees (tangent 0)\nperiod: 8 px\nlines per inch: 75 at 600 dpi\ndots per tile: 64\n"
             "white pixels: 2048 of 4096 (share 0.5)\n",
             "" },
         { "lattice snapped to a rational angle",
             { "lattice", "64x64", "--angle", "15", "--period", "8", "--dot", "square", "--share", "0.25" },
-            "lattice vectors (px, y downwards): v1 = (128/17, -32/17) = (7.5294, -1.8824), v2 = (32/17, 128/17) = "
+            "lattice vectors (px, y downwards): v1 = (128/17, -32/17) = (7.5294, -1.8824), v2 = (32/17, "
+            "128/17) = "
             "(1.8824, 7.5294)\nangle: 14.0362 degrees (tangent 1/4)\nperiod: 7.7611 px\ndots per tile: 68\n"
             "white pixels: 1024 of 4096 (share 0.25)\n",
             "" },
-        { "a negative angle", { "lattice", "32x32", "--angle", "-45", "--period", "5.657", "--dot", "ellipse:2" },
+        { "a negative angle",
+            { "lattice", "32x32", "--angle", "-45", "--period", "5.657", "--dot", "ellipse:2" },
             "lattice vectors (px, y downwards): v1 = (4, -4), v2 = (4, 4)\n"
             "angle: 45 degrees (tangent 1)\nperiod: 5.6569 px\ndots per tile: 32\n"
             "white pixels: 512 of 1024 (share 0.5)\n",
@@ -80,7 +87,8 @@ TEST(SeedCommand, WritesAndPrints)
 TEST(SeedCommand, FormatsAndInfo)
 {
     TempFolder folder;
-    const std::vector<std::string> lattice { "lattice", "64x64", "--angle", "15", "--period", "8", "--share", "0.3" };
+    const std::vector<std::string> lattice { "lattice", "64x64", "--angle", "15", "--period", "8", "--share",
+        "0.3" };
     for (const char* name : { "s.bmp", "s.png", "s.pbm" }) {
         std::vector<std::string> words = seedArgs(lattice);
         words.push_back(folder / name);
@@ -138,7 +146,8 @@ TEST(SeedCommand, Refusals)
     const std::string lattice = "lattice";
     const Case cases[] = {
         { "no kind", {}, 2, "missing KIND: use random, lattice, threshold (see veltrix-screen seed --help)" },
-        { "unknown kind", { "blobs", "8x8", out }, 2, "Unknown seed kind 'blobs': use random, lattice, threshold" },
+        { "unknown kind", { "blobs", "8x8", out }, 2,
+            "Unknown seed kind 'blobs': use random, lattice, threshold" },
         { "period 0", { lattice, "64x64", keep, "--angle", "0", "--period", "0" }, 2,
             "The period must be at least 2 pixels" },
         { "period below 2", { lattice, "64x64", out, "--angle", "0", "--period", "1.9" }, 2,
@@ -149,29 +158,36 @@ TEST(SeedCommand, Refusals)
             "Invalid angle 'steep': give a number" },
         { "angle infinite", { lattice, "64x64", out, "--angle", "inf", "--period", "8" }, 2,
             "Invalid angle 'inf': give a number" },
-        { "no angle", { lattice, "64x64", out, "--period", "8" }, 2, "seed lattice needs --angle A (degrees)" },
+        { "no angle", { lattice, "64x64", out, "--period", "8" }, 2,
+            "seed lattice needs --angle A (degrees)" },
         { "no period", { lattice, "64x64", out, "--angle", "8" }, 2,
             "seed lattice needs --period P (pixels) or --lpi L with --dpi D" },
-        { "period and lpi", { lattice, "64x64", out, "--angle", "0", "--period", "8", "--lpi", "75", "--dpi", "600" },
-            2, "Give --period or --lpi, not both" },
+        { "period and lpi",
+            { lattice, "64x64", out, "--angle", "0", "--period", "8", "--lpi", "75", "--dpi", "600" }, 2,
+            "Give --period or --lpi, not both" },
         { "lpi without dpi", { lattice, "64x64", out, "--angle", "0", "--lpi", "75" }, 2,
             "--lpi needs --dpi to give the period in pixels" },
         { "dpi 0", { lattice, "64x64", out, "--angle", "0", "--lpi", "75", "--dpi", "0" }, 2,
             "Invalid dpi '0': it must be above 0" },
-        { "share 0", { "random", "8x8", out, "--share", "0" }, 2, "The white share must lie strictly between 0 and 1" },
+        { "share 0", { "random", "8x8", out, "--share", "0" }, 2,
+            "The white share must lie strictly between 0 and 1" },
         { "share 1", { lattice, "64x64", out, "--angle", "0", "--period", "8", "--share", "1" }, 2,
             "The white share must lie strictly between 0 and 1" },
         { "share above 1", { "random", "8x8", keep, "--share", "1.5" }, 2,
             "The white share must lie strictly between 0 and 1" },
-        { "share not a number", { "random", "8x8", out, "--share", "half" }, 2, "Invalid share 'half': give a number" },
+        { "share not a number", { "random", "8x8", out, "--share", "half" }, 2,
+            "Invalid share 'half': give a number" },
         { "width 0", { "random", "0x8", out }, 2,
-            "The seed size 0 x 8 is out of range: each side at least 1 and at most 16777216 pixels in all (4096 x "
+            "The seed size 0 x 8 is out of range: each side at least 1 and at most 16777216 pixels in all "
+            "(4096 x "
             "4096)" },
         { "height 0", { lattice, "64x0", out, "--angle", "0", "--period", "8" }, 2,
-            "The seed size 64 x 0 is out of range: each side at least 1 and at most 16777216 pixels in all (4096 x "
+            "The seed size 64 x 0 is out of range: each side at least 1 and at most 16777216 pixels in all "
+            "(4096 x "
             "4096)" },
         { "beyond the size limit", { "random", "4097x4096", out }, 2,
-            "The seed size 4097 x 4096 is out of range: each side at least 1 and at most 16777216 pixels in all "
+            "The seed size 4097 x 4096 is out of range: each side at least 1 and at most 16777216 pixels in "
+            "all "
             "(4096 x 4096)" },
         { "a side beyond 64 bits", { "random", "99999999999999999999999x2", out }, 2,
             "Invalid size '99999999999999999999999x2': give WxH, such as 64x64" },
@@ -182,7 +198,8 @@ TEST(SeedCommand, Refusals)
         { "bad ellipse", { lattice, "64x64", out, "--angle", "0", "--period", "8", "--dot", "ellipse:0" }, 2,
             "Invalid dot shape 'ellipse:0': the ellipse's ratio R must be a number, 0 < R <= 100" },
         { "no lattice near", { lattice, "10x10", keep, "--angle", "15", "--period", "8" }, 2,
-            "No lattice near angle 15 degrees and period 8 px closes on a 10 x 10 tile; the nearest tiles that admit "
+            "No lattice near angle 15 degrees and period 8 px closes on a 10 x 10 tile; the nearest tiles "
+            "that admit "
             "one: 32 x 32, 33 x 33" },
         { "rng not whole", { "random", "8x8", out, "--rng", "1.5" }, 2,
             "Invalid rng '1.5': give a whole number from 0 to 18446744073709551615" },

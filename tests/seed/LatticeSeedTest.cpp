@@ -1,8 +1,8 @@
 // Lattice seeds: exact white counts, seamless tiling, the dot shapes, and
 // the 45-degree sample file.
 
-#include "FileBytes.h"
 #include "LatticeSeed.h"
+#include "FileBytes.h"
 #include "SeedFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +16,24 @@ using veltrix::DotKind;
 using veltrix::DotShape;
 using veltrix::SeedPattern;
 
-SeedPattern latticeSeedFor(int width, int height, double angle, double period, const DotShape& shape, double share)
+SeedPattern latticeSeedFor(
+    int width, int height, double angle, double period, const DotShape& shape, double share)
 {
     const auto lattice = veltrix::nearestLattice(width, height, angle, period);
-    return veltrix::latticeSeed(lattice, shape, veltrix::whiteCountForShare(share, std::int64_t { width } * height));
+    return veltrix::latticeSeed(
+        lattice, shape, veltrix::whiteCountForShare(share, std::int64_t { width } * height));
 }
 
 TEST(LatticeSeed, WhiteCountIsExact)
 {
-    const DotShape shapes[] = { { DotKind::Round }, { DotKind::Square }, { DotKind::Line },
-        { DotKind::Ellipse, 1.7 } };
+    const DotShape shapes[]
+        = { { DotKind::Round }, { DotKind::Square }, { DotKind::Line }, { DotKind::Ellipse, 1.7 } };
     for (const DotShape& shape : shapes) {
         for (const double share : { 0.01, 0.3, 0.5, 0.77, 0.999 }) {
-            for (const auto& [angle, period] : { std::pair { 0.0, 8.0 }, { 15.0, 8.0 }, { 45.0, 11.3 }, { 60.0, 8.0 } }) {
+            for (const auto& [angle, period] :
+                { std::pair { 0.0, 8.0 }, { 15.0, 8.0 }, { 45.0, 11.3 }, { 60.0, 8.0 } }) {
                 SCOPED_TRACE(std::to_string(int(shape.kind)) + " share " + std::to_string(share) + " angle "
-                             + std::to_string(angle));
+                    + std::to_string(angle));
                 const SeedPattern seed = latticeSeedFor(64, 64, angle, period, shape, share);
                 EXPECT_EQ(seed.whiteCount(), std::llround(share * 4096));
             }
@@ -62,8 +65,8 @@ TEST(LatticeSeed, RepeatsWithItsVectors)
     for (const Case& c : cases) {
         const auto lattice = veltrix::nearestLattice(c.width, c.height, c.angle, c.period);
         const std::int64_t d = lattice.norm();
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " (" + std::to_string(lattice.i)
-                     + ", " + std::to_string(lattice.j) + ")");
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " ("
+            + std::to_string(lattice.i) + ", " + std::to_string(lattice.j) + ")");
         ASSERT_EQ(lattice.side * lattice.i % d, 0);
         ASSERT_EQ(lattice.side * lattice.j % d, 0);
         const std::int64_t count = veltrix::whiteCountForShare(c.share, std::int64_t { c.width } * c.height);
@@ -75,10 +78,12 @@ TEST(LatticeSeed, RepeatsWithItsVectors)
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 const bool here = seed.isWhite(x, y);
-                mismatches += here != seed.isWhite(((x + vx) % c.width + c.width) % c.width,
-                                                   ((y + vy) % c.height + c.height) % c.height);
-                mismatches += here != seed.isWhite(((x - vy) % c.width + c.width) % c.width,
-                                                   ((y + vx) % c.height + c.height) % c.height);
+                mismatches += here
+                    != seed.isWhite(((x + vx) % c.width + c.width) % c.width,
+                        ((y + vy) % c.height + c.height) % c.height);
+                mismatches += here
+                    != seed.isWhite(((x - vy) % c.width + c.width) % c.width,
+                        ((y + vx) % c.height + c.height) % c.height);
             }
         EXPECT_EQ(mismatches, 0);
         EXPECT_EQ(seed.whiteCount(), count);
@@ -128,7 +133,7 @@ TEST(LatticeSeed, ParsesShapes)
     EXPECT_EQ(ellipse.kind, DotKind::Ellipse);
     EXPECT_EQ(ellipse.ratio, 2.5);
     for (const char* bad : { "", "Round", "circle", "ellipse", "ellipse:", "ellipse:0", "ellipse:-1",
-                             "ellipse:101", "ellipse:2x", "ellipse:nan", "ellipse:inf" })
+             "ellipse:101", "ellipse:2x", "ellipse:nan", "ellipse:inf" })
         EXPECT_THROW(veltrix::parseDotShape(bad), veltrix::SeedError) << bad;
 }
 
@@ -136,7 +141,8 @@ TEST(LatticeSeed, ParsesShapes)
 // same placement and order.
 TEST(LatticeSeed, ReproducesTheSampleFile)
 {
-    const std::vector<std::uint8_t> sample = readBytes(std::string(VELTRIX_SAMPLES_DIR) + "/lattice-45-64x64.bmp");
+    const std::vector<std::uint8_t> sample
+        = readBytes(std::string(VELTRIX_SAMPLES_DIR) + "/lattice-45-64x64.bmp");
     ASSERT_FALSE(sample.empty());
     const SeedPattern seed = latticeSeedFor(64, 64, 45.0, 8.0 * std::sqrt(2.0), {}, 0.5);
     EXPECT_TRUE(veltrix::encodeOneBitBmp(seed) == sample);

@@ -1,8 +1,8 @@
 // Random seeds: the generator, exact counts, and the sample files the
 // seeds must keep reproducing.
 
-#include "FileBytes.h"
 #include "RandomSeed.h"
+#include "FileBytes.h"
 #include "SeedFiles.h"
 #include "SplitMix64.h"
 
@@ -58,8 +58,9 @@ TEST(RandomSeed, CountsExactly)
         std::int64_t white;
     };
     for (const Case c : { Case { 1, 1, 0 }, Case { 1, 1, 1 }, Case { 7, 5, 17 }, Case { 64, 64, 2048 },
-                          Case { 13, 31, 0 }, Case { 13, 31, 403 }, Case { 256, 3, 1 } }) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + std::to_string(c.white));
+             Case { 13, 31, 0 }, Case { 13, 31, 403 }, Case { 256, 3, 1 } }) {
+        SCOPED_TRACE(
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " " + std::to_string(c.white));
         const veltrix::SeedPattern seed = veltrix::randomSeed(c.width, c.height, c.white, 1);
         ASSERT_EQ(seed.pixels.size(), std::size_t(c.width * c.height));
         EXPECT_EQ(seed.whiteCount(), c.white);

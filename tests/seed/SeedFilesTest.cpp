@@ -1,12 +1,12 @@
 // The seed's files: a 1-bit bitmap Open Image reads back pixel for pixel,
 // a 1-bit PNG, a PBM, chosen by the name.
 
+#include "SeedFiles.h"
 #include "BmpReader.h"
 #include "FileBytes.h"
 #include "Image.h"
 #include "Picture.h"
 #include "RandomSeed.h"
-#include "SeedFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

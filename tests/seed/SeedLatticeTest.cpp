@@ -62,8 +62,8 @@ TEST(SeedLattice, NoLatticeNearTheRequestNamesTilesThatAdmitOne)
     } catch (const veltrix::SeedError& error) {
         const std::string message = error.what();
         EXPECT_EQ(message,
-                  "No lattice near angle 15 degrees and period 8 px closes on a 10 x 10 tile; the nearest tiles "
-                  "that admit one: 32 x 32, 33 x 33");
+            "No lattice near angle 15 degrees and period 8 px closes on a 10 x 10 tile; the nearest tiles "
+            "that admit one: 32 x 32, 33 x 33");
     }
     // And those tiles do admit one.
     EXPECT_TRUE(veltrix::latticeNear(32, 32, 15.0, 8.0).has_value());
@@ -87,14 +87,14 @@ TEST(SeedLattice, Description)
 {
     const SeedLattice diagonal = *veltrix::latticeNear(64, 64, 45.0, 11.3);
     EXPECT_EQ(veltrix::describeLattice(diagonal, 600.0),
-              (std::vector<std::string> { "lattice vectors (px, y downwards): v1 = (8, -8), v2 = (8, 8)",
-                  "angle: 45 degrees (tangent 1)", "period: 11.3137 px", "lines per inch: 53.03 at 600 dpi",
-                  "dots per tile: 32" }));
+        (std::vector<std::string> { "lattice vectors (px, y downwards): v1 = (8, -8), v2 = (8, 8)",
+            "angle: 45 degrees (tangent 1)", "period: 11.3137 px", "lines per inch: 53.03 at 600 dpi",
+            "dots per tile: 32" }));
     const SeedLattice snapped = *veltrix::latticeNear(64, 64, 15.0, 8.0);
     EXPECT_EQ(veltrix::describeLattice(snapped, std::nullopt),
-              (std::vector<std::string> { "lattice vectors (px, y downwards): v1 = (128/17, -32/17) = (7.5294, "
-                                          "-1.8824), v2 = (32/17, 128/17) = (1.8824, 7.5294)",
-                  "angle: 14.0362 degrees (tangent 1/4)", "period: 7.7611 px", "dots per tile: 68" }));
+        (std::vector<std::string> { "lattice vectors (px, y downwards): v1 = (128/17, -32/17) = (7.5294, "
+                                    "-1.8824), v2 = (32/17, 128/17) = (1.8824, 7.5294)",
+            "angle: 14.0362 degrees (tangent 1/4)", "period: 7.7611 px", "dots per tile: 68" }));
 }
 
 } // namespace

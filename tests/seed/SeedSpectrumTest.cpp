@@ -47,8 +47,9 @@ TEST(SeedSpectrum, LatticePeaksAtItsFrequencies)
     };
     for (const Case& c : cases) {
         const auto lattice = veltrix::nearestLattice(c.width, c.height, c.angle, c.period);
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.angle)
-                     + ": (" + std::to_string(lattice.i) + ", " + std::to_string(lattice.j) + ")");
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at "
+            + std::to_string(c.angle) + ": (" + std::to_string(lattice.i) + ", " + std::to_string(lattice.j)
+            + ")");
         const auto seed = veltrix::latticeSeed(
             lattice, c.shape, veltrix::whiteCountForShare(c.share, std::int64_t { c.width } * c.height));
         const veltrix::PowerSpectrum spectrum = veltrix::powerSpectrum(patternOf(seed));
@@ -71,8 +72,10 @@ TEST(SeedSpectrum, LatticePeaksAtItsFrequencies)
 
         // Both fundamentals stand far above white noise, g (1 - g) a frequency.
         const double noise = c.share * (1.0 - c.share);
-        const int u1 = indexOf(lattice.i, lattice.side, c.width), v1 = indexOf(lattice.j, lattice.side, c.height);
-        const int u2 = indexOf(-lattice.j, lattice.side, c.width), v2 = indexOf(lattice.i, lattice.side, c.height);
+        const int u1 = indexOf(lattice.i, lattice.side, c.width),
+                  v1 = indexOf(lattice.j, lattice.side, c.height);
+        const int u2 = indexOf(-lattice.j, lattice.side, c.width),
+                  v2 = indexOf(lattice.i, lattice.side, c.height);
         EXPECT_GT(spectrum.at(u1, v1), 50.0 * noise);
         EXPECT_GT(spectrum.at(u2, v2), 50.0 * noise);
     }

@@ -1,10 +1,10 @@
 // Picture seeds: white where the gray reaches the level.
 
+#include "ThresholdSeed.h"
 #include "ExportErrors.h"
 #include "FileBytes.h"
 #include "GrayPng.h"
 #include "TempFolder.h"
-#include "ThresholdSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace {
 // A binary PGM of one row per value list.
 void writePgm(const std::string& path, int width, int height, int maxval, const std::vector<int>& values)
 {
-    std::string text = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n" + std::to_string(maxval)
-        + "\n";
+    std::string text = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n"
+        + std::to_string(maxval) + "\n";
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     for (const int v : values) {
         if (maxval > 255)
