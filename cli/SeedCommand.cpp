@@ -1,6 +1,7 @@
 #include "SeedCommand.h"
 
 #include "LatticeSeed.h"
+#include "MemoryLimit.h"
 #include "OutputFiles.h"
 #include "RandomSeed.h"
 #include "SeedFiles.h"
@@ -9,14 +10,18 @@
 #include "ThresholdSeed.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace veltrix::cli {
 
@@ -100,6 +105,14 @@ std::pair<int, int> sizeOf(const std::string& text)
     return { int(width), int(height) };
 }
 
+// Refused at once where the seed would take more memory than the tool's
+// default limit (MemoryLimit.h).
+void checkMemory(int width, int height, std::int64_t bytesPerPixel)
+{
+    requireMemory(std::int64_t { width } * height * bytesPerPixel, defaultMemoryLimit(),
+        "A seed of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+}
+
 double shareOf(const SeedArguments& args, double fallback)
 {
     const auto text = args.option("--share");
@@ -119,6 +132,7 @@ MadeSeed makeRandom(const SeedArguments& args)
 {
     const auto [width, height] = sizeOf(args.positionals[0]);
     const std::int64_t count = whiteCountForShare(shareOf(args, 0.5), std::int64_t { width } * height);
+    checkMemory(width, height, kRandomSeedBytesPerPixel);
     const auto rng = args.option("--rng");
     const std::uint64_t seed
         = rng ? wholeNumberOf(*rng, "rng", std::numeric_limits<std::uint64_t>::max()) : 1;
@@ -163,6 +177,7 @@ MadeSeed makeLattice(const SeedArguments& args)
     const DotShape shape = parseDotShape(args.option("--dot").value_or("round"));
     const std::int64_t count = whiteCountForShare(shareOf(args, 0.5), std::int64_t { width } * height);
     const SeedLattice lattice = nearestLattice(width, height, angle, period);
+    checkMemory(width, height, kLatticeSeedBytesPerPixel);
     return { latticeSeed(lattice, shape, count), describeLattice(lattice, dpi) };
 }
 

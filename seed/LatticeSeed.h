@@ -18,6 +18,9 @@ struct DotShape {
     double ratio = 1.0; // R, ellipses only
 };
 
+// The most memory latticeSeed takes: 32 bytes of rank and 1 of seed a pixel.
+constexpr std::int64_t kLatticeSeedBytesPerPixel = 33;
+
 // "round", "square", "line" or "ellipse:R" with 0 < R <= 100; SeedError
 // otherwise.
 DotShape parseDotShape(const std::string& text);
@@ -40,7 +43,7 @@ DotShape parseDotShape(const std::string& text);
 // same bytes everywhere. On a lattice of whole vectors every dot holds the
 // same offsets, so a count that is a multiple of the dots gives alike dots
 // and a seed that repeats with v1 and v2; the remainder goes to the dots
-// met first in row-major order. The ranks take 32 bytes a pixel.
+// met first in row-major order.
 SeedPattern latticeSeed(const SeedLattice& lattice, const DotShape& shape, std::int64_t whiteCount);
 
 } // namespace veltrix

@@ -6,6 +6,9 @@
 
 namespace veltrix {
 
+// The most memory randomSeed takes: 4 bytes of shuffle and 1 of seed a pixel.
+constexpr std::int64_t kRandomSeedBytesPerPixel = 5;
+
 // A W x H seed with exactly whiteCount white pixels (0 .. W x H) placed by
 // a shuffle every processor repeats bit for bit:
 //
