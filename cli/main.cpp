@@ -7,6 +7,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/ReportHelper.h"
 #include "cli/ScreenCommand.h"
+#include "cli/SeedCommand.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     const ExportCommand exports;
     const HalftoneCommand halftone;
     const ReportCommand report(runReportHelper);
+    if (argc > 1 && std::string(argv[1]) == "seed")
+        return veltrix::cli::runSeedCommand({ argv + 2, argv + argc }, std::cout, std::cerr);
     Console console { std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1 };
     return runCommandLine({ &screen, &info, &exports, &halftone, &report }, argc, argv, console);
 }
