@@ -159,3 +159,25 @@ TEST(BlueNoiseMask, WhiteNoiseFailsTheSameMeasures)
     EXPECT_GT(lowFrequencyPower(noise, 32), 0.5);
     EXPECT_LT(isolatedMinorityShare(order, 32), 0.75);
 }
+
+// The defined weights lean to the lower right, so a clustered screen from a
+// random seed grows along the diagonal: its strongest frequency points at
+// 45 degrees at most levels. Centred weights have no such preference: the
+// peak follows the tile.
+TEST(CentredWeights, ClusteredScreensLoseTheDiagonal)
+{
+    const veltrix::SeedPattern seed = veltrix::randomSeed(64, 64, 2048, 1);
+    auto diagonalLevels = [&](const char* weights) {
+        const veltrix::ScreenMeasures measures
+            = veltrix::measureScreen(screenOrder(seed, {veltrix::Growth::Clustered, veltrix::parseWeights(weights)}, 8),
+                                     veltrix::standardPictureLevels());
+        int diagonal = 0;
+        for (const veltrix::LevelMeasures& level : measures.levels) {
+            const double angle = std::fmod(level.peak.angleDeg + 180.0, 90.0);
+            diagonal += level.peak.found && std::abs(angle - 45.0) < 1.0;
+        }
+        return diagonal;
+    };
+    EXPECT_GT(diagonalLevels("spec"), 127);
+    EXPECT_LT(diagonalLevels("centred"), 13);
+}
