@@ -225,3 +225,25 @@ TEST(ScreenMeasures, MeanAnisotropyOfFlatAndOneWaveRings)
     for (const LevelMeasures& level : thin.levels)
         ASSERT_TRUE(std::isnan(level.meanAnisotropyDb)) << "level " << level.level;
 }
+
+// One maker for many patterns of a size gives each the spectrum
+// powerSpectrum gives, bit for bit, also at a length the chirp transform
+// takes (a large prime); a pattern of another size is refused.
+TEST(PowerSpectrum, OneMakerForManyPatterns)
+{
+    for (const auto& [width, height] : { std::pair { 12, 10 }, std::pair { 1, 97 }, std::pair { 211, 3 } }) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        PowerSpectrumMaker spectrumOf(width, height);
+        for (int seed = 1; seed <= 3; ++seed) {
+            const Pattern pattern = patternFrom(width, height,
+                [&](int x, int y) { return (x * 7 + y * 13 + seed * x * y) % (seed + 2) == 0; });
+            const PowerSpectrum expected = powerSpectrum(pattern);
+            const PowerSpectrum made = spectrumOf(pattern);
+            EXPECT_EQ(made.width, width);
+            EXPECT_EQ(made.height, height);
+            ASSERT_EQ(made.power, expected.power) << "pattern " << seed;
+        }
+        EXPECT_THROW(
+            spectrumOf(patternFrom(width + 1, height, [](int, int) { return true; })), std::invalid_argument);
+    }
+}
