@@ -42,6 +42,7 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
     measures.pictureSpectra.resize(pictureLevels.size());
     measures.pictureRings.resize(pictureLevels.size());
     PowerSpectrumMaker spectrumOf(order.width, order.height);
+    RadialSpectrumMaker ringsOf(order.width, order.height);
     for (int level = kFirstMeasuredLevel; level <= kLastMeasuredLevel; ++level) {
         const Pattern pattern = patternAtLevel(order, level);
         LevelMeasures measured;
@@ -51,7 +52,7 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
         measured.toneError = measured.whiteShare - double(level) / 255.0;
         PowerSpectrum spectrum = spectrumOf(pattern);
         measured.peak = strongestFrequency(spectrum);
-        std::vector<RadialRing> rings = radialPowerSpectrum(spectrum, measured.whiteShare);
+        const std::vector<RadialRing>& rings = ringsOf(spectrum, measured.whiteShare);
         measured.meanAnisotropyDb = meanAnisotropyDb(rings);
         measured.fourConnected = dotsAndHoles(pattern, Connectivity::Four);
         measured.eightConnected = dotsAndHoles(pattern, Connectivity::Eight);
