@@ -159,7 +159,8 @@ TEST(ScreenTool, EachCommandHasItsOwnHelp)
             { "--ranks", "--ps FILE", "--tsv", "-m N" } },
         { "report", { "usage: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n", "--dpi N" },
             { "--ranks", "--ps FILE", "-m N" } },
-        { "seed", { "usage: veltrix-screen seed random WxH OUT", "seed blue WxH OUT", "--weights WEIGHTS", "-m N" },
+        { "seed",
+            { "usage: veltrix-screen seed random WxH OUT", "seed blue WxH OUT", "--weights WEIGHTS", "-m N" },
             { "--ranks", "--ps FILE", "--tsv", "--png" } },
     };
     for (const Case& c : cases) {

@@ -91,6 +91,7 @@ TEST(SeedCommand, BlueIsTheLibrarysSeed)
     struct Case {
         const char* name;
         std::vector<std::string> options;
+        bool optionsFirst; // before the kind word
         const char* out;
         int width;
         int height;
@@ -100,34 +101,35 @@ TEST(SeedCommand, BlueIsTheLibrarysSeed)
         const char* weights;
     };
     const Case cases[] = {
-        { "the defaults", {}, "out.bmp", 32, 32, 0.1, 1, 6, "gauss:1.9" },
-        { "every option", { "--share", "0.25", "--rng", "7", "--weights", "centred", "-m", "3" }, "out.bmp", 24,
-            16, 0.25, 7, 3, "centred" },
-        { "options before the kind, a PNG", { "--share=0.05", "--weights=gauss:2.5" }, "out.png", 40, 40, 0.05, 1,
-            6, "gauss:2.5" },
+        { "the defaults", {}, false, "out.bmp", 32, 32, 0.1, 1, 6, "gauss:1.9" },
+        { "every option", { "--share", "0.25", "--rng", "7", "--weights", "centred", "-m", "3" }, false,
+            "out.bmp", 24, 16, 0.25, 7, 3, "centred" },
+        { "options before the kind, a PNG", { "--share=0.05", "--weights=gauss:2.5" }, true, "out.png", 40,
+            40, 0.05, 1, 6, "gauss:2.5" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         std::vector<std::string> words { "seed", "blue", size, folder / c.out };
-        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.insert(c.optionsFirst ? words.begin() + 1 : words.end(), c.options.begin(), c.options.end());
 
         const ProcessResult run = runTool(words);
 
         const veltrix::Weights weights = veltrix::parseWeights(c.weights);
-        const veltrix::BlueNoiseSeed made = veltrix::blueNoiseSeed(c.width, c.height, c.share, c.rng, c.m, weights);
+        const veltrix::BlueNoiseSeed made
+            = veltrix::blueNoiseSeed(c.width, c.height, c.share, c.rng, c.m, weights);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const std::int64_t white = made.seed.whiteCount();
         const std::int64_t pixels = std::int64_t { c.width } * c.height;
         EXPECT_TRUE(run.out.starts_with("relaxation: weights " + std::string(c.weights) + ", m "
-            + std::to_string(c.m) + "\nswaps: " + std::to_string(made.swaps) + "\nwhite pixels: "
-            + std::to_string(white) + " of " + std::to_string(pixels) + " (share "))
+            + std::to_string(c.m) + "\nswaps: " + std::to_string(made.swaps)
+            + "\nwhite pixels: " + std::to_string(white) + " of " + std::to_string(pixels) + " (share "))
             << run.out;
         EXPECT_GT(made.swaps, 0);
-        EXPECT_TRUE(readBytes(folder / c.out)
-            == veltrix::encodeSeed(made.seed, veltrix::seedFormatFor(c.out)));
+        EXPECT_TRUE(
+            readBytes(folder / c.out) == veltrix::encodeSeed(made.seed, veltrix::seedFormatFor(c.out)));
     }
 }
 

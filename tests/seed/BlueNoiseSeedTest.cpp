@@ -30,7 +30,8 @@ std::int64_t whitesTouchingWhite(const SeedPattern& seed)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     if ((dx != 0 || dy != 0)
-                        && seed.isWhite((x + dx + seed.width) % seed.width, (y + dy + seed.height) % seed.height))
+                        && seed.isWhite(
+                            (x + dx + seed.width) % seed.width, (y + dy + seed.height) % seed.height))
                         touches = true;
             count += touches ? 1 : 0;
         }
@@ -122,13 +123,15 @@ TEST(BlueNoiseSeed, Refusals)
         { "share 1", 16, 16, 1.0, 2, gauss, share },
         { "share 1.5", 16, 16, 1.5, 2, gauss, share },
         { "share not a number", 16, 16, std::nan(""), 2, gauss, share },
-        { "m below 0", 16, 16, 0.1, -1, gauss, "The matrix size -1 does not fit a 16 x 16 seed: give 0 to 16" },
-        { "m above a side", 16, 5, 0.1, 6, gauss, "The matrix size 6 does not fit a 16 x 5 seed: give 0 to 5" },
+        { "m below 0", 16, 16, 0.1, -1, gauss,
+            "The matrix size -1 does not fit a 16 x 16 seed: give 0 to 16" },
+        { "m above a side", 16, 5, 0.1, 6, gauss,
+            "The matrix size 6 does not fit a 16 x 5 seed: give 0 to 5" },
         { "spec weights", 16, 16, 0.1, 2, Weights {},
             "The relaxation needs exact weights: give centred or gauss:SIGMA, not spec" },
         { "width 0", 0, 16, 0.1, 0, gauss,
-            "The seed size 0 x 16 is out of range: each side at least 1 and at most 16777216 pixels in all (4096 x "
-            "4096)" },
+            "The seed size 0 x 16 is out of range: each side at least 1 and at most 16777216 pixels in all "
+            "(4096 x 4096)" },
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
