@@ -15,7 +15,10 @@ namespace veltrix::cli {
 class SeedCommand : public Command {
 public:
     std::string name() const override { return "seed"; }
-    std::string summary() const override { return "write a seed: random, lattice, picture threshold or blue noise"; }
+    std::string summary() const override
+    {
+        return "write a seed: random, lattice, picture threshold or blue noise";
+    }
     std::vector<std::string> usage() const override;
     std::string description() const override;
     std::vector<OptionRow> options() const override;

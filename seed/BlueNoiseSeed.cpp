@@ -47,8 +47,8 @@ std::int64_t blueNoiseSeedBytes(int width, int height, int m)
     return std::int64_t { width } * height * kBytesPerPixel + side * side * 8;
 }
 
-BlueNoiseSeed blueNoiseSeed(int width, int height, double share, std::uint64_t rng, int m,
-                            const Weights& weights)
+BlueNoiseSeed blueNoiseSeed(
+    int width, int height, double share, std::uint64_t rng, int m, const Weights& weights)
 {
     checkBlueNoiseSeed(width, height, share, m, weights);
     const std::int64_t count = blueNoiseWhiteCount(share, std::int64_t { width } * height);

@@ -43,7 +43,7 @@ std::int64_t blueNoiseSeedBytes(int width, int height, int m);
 void checkBlueNoiseSeed(int width, int height, double share, int m, const Weights& weights);
 
 // The seed, after checkBlueNoiseSeed.
-BlueNoiseSeed blueNoiseSeed(int width, int height, double share, std::uint64_t rng, int m,
-                            const Weights& weights);
+BlueNoiseSeed blueNoiseSeed(
+    int width, int height, double share, std::uint64_t rng, int m, const Weights& weights);
 
 } // namespace veltrix
