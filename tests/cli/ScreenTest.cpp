@@ -159,6 +159,9 @@ TEST(ScreenTool, EachCommandHasItsOwnHelp)
             { "--ranks", "--ps FILE", "--tsv", "-m N" } },
         { "report", { "usage: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n", "--dpi N" },
             { "--ranks", "--ps FILE", "-m N" } },
+        { "seed",
+            { "usage: veltrix-screen seed random WxH OUT", "seed blue WxH OUT", "--weights WEIGHTS", "-m N" },
+            { "--ranks", "--ps FILE", "--tsv", "--png" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -201,6 +204,10 @@ TEST(ScreenTool, GlobalOptionsOnEitherSideOfTheCommandWord)
         { "halftone, globals after", { "halftone", folder / "screen.bmp", seed, png, "--max-memory", "64M" }, png },
         { "export, globals first", { "--max-memory", "1G", "export", "--ps", folder / "s.ps", folder / "screen.bmp" },
             folder / "s.ps" },
+        { "seed, globals first", { "--max-memory", "1G", "--quiet", "seed", "random", "64x64", folder / "r.bmp" },
+            folder / "r.bmp" },
+        { "seed, globals after", { "seed", "blue", "32x32", folder / "b.bmp", "--quiet", "--max-memory=64M" },
+            folder / "b.bmp" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
