@@ -129,7 +129,8 @@ TEST(ScreenTool, HelpAndVersion)
     const ProcessResult help = runTool({ "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(
-        help.out.rfind("usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
+        help.out.rfind("usage: veltrix-screen [-m N] [--growth GROWTH] [--weights WEIGHTS] [--ranks FILE] [--png FILE] [--quiet] "
+                      "SEED.bmp OUT.bmp\n"
                        "       veltrix-screen --info [-m N] SEED.bmp\n",
             0),
         0u)
@@ -150,7 +151,7 @@ TEST(ScreenTool, EachCommandHasItsOwnHelp)
         std::vector<std::string> notShown;
     };
     const Case cases[] = {
-        { "screen", { "usage: veltrix-screen [-m N] [--ranks FILE]", "--png FILE", "--order FILE", "--im-name NAME" },
+        { "screen", { "usage: veltrix-screen [-m N] [--growth GROWTH] [--weights WEIGHTS]", "--growth GROWTH", "--png FILE", "--order FILE", "--im-name NAME" },
             { "--tsv", "PICTURE" } },
         { "info", { "usage: veltrix-screen info [-m N] SEED.bmp\n", "-m N" }, { "--png", "--ps", "--tsv" } },
         { "export", { "usage: veltrix-screen export SCREEN EXPORT...\n", "--ps FILE", "--json FILE" },
