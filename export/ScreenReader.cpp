@@ -89,10 +89,11 @@ std::string readHead(const std::string& path, std::size_t length)
 // Gray samples of a PNG or PGM: 16-bit ones are the turn-on indexes, 8-bit
 // ones levels like a saved screen's.
 template <typename Reader>
-TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, const PictureApproval& approve)
+TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, std::int64_t heldBytes,
+    const PictureApproval& approve)
 {
     if (approve)
-        approve(reader.width(), reader.height(), 0);
+        approve(reader.width(), reader.height(), heldBytes);
     const std::size_t width = std::size_t(reader.width());
     std::vector<std::uint16_t> row(width);
     std::vector<std::uint64_t> samples;
@@ -119,13 +120,13 @@ TurnOnOrder readOrderPng(const std::string& path, const PictureApproval& approve
     PngReader reader(path);
     if (reader.channels() != 1)
         refuse(path, "the PNG is in colour, a screen is gray");
-    return readGraySamples(path, reader, reader.bitDepth() == 16, approve);
+    return readGraySamples(path, reader, reader.bitDepth() == 16, reader.wholePictureBytes(), approve);
 }
 
 TurnOnOrder readOrderPgm(const std::string& path, const PictureApproval& approve)
 {
     PgmReader reader(path);
-    return readGraySamples(path, reader, reader.maxValue() > 255, approve);
+    return readGraySamples(path, reader, reader.maxValue() > 255, 0, approve);
 }
 
 } // namespace

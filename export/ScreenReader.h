@@ -25,7 +25,8 @@ namespace veltrix {
 //
 // approve, when given, is asked before anything the size of the screen is
 // allocated, as loadBmpFile asks it: once with width = height = 0 and the
-// size of a regular file, then with the screen's size; it refuses by
+// size of a regular file, then with the screen's size and the bytes held
+// beside (a bitmap's file, an interlaced PNG's decoded rows); it refuses by
 // throwing, and its errors pass unchanged.
 TurnOnOrder readScreenOrder(const std::string& path, const PictureApproval& approve = {});
 
