@@ -60,6 +60,31 @@ TEST_F(SaveFailure, AFailedRenameIsReported)
     EXPECT_EQ(folder.entries(), (std::vector<std::string> { "keep.bmp", "keep.png", "new.bmp", "seed.bmp" }));
 }
 
+// The second of two renames fails: the error names the output already
+// replaced, which holds its new file, and no staged file stays.
+TEST_F(SaveFailure, AFailedSecondRenameNamesTheOutputAlreadyReplaced)
+{
+    RunSettings settings;
+    settings.environment
+        = { std::string("LD_PRELOAD=") + VELTRIX_RENAME_HOOK, "VELTRIX_BEFORE_RENAME=folder 2" };
+    const std::string png = folder / "a.png";
+    const std::string bmp = folder / "b.bmp";
+
+    const ProcessResult run = runTool({ "-m", "2", "--png", png, folder / "seed.bmp", bmp }, settings);
+
+    // The order of the renames is the tool's own: whichever came second failed.
+    const bool pngFailed = fs::is_directory(png);
+    const std::string failed = pngFailed ? png : bmp;
+    const std::string replaced = pngFailed ? bmp : png;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+        "veltrix-screen: Cannot save '" + failed + "': Is a directory (already replaced: '" + replaced + "')\n");
+    EXPECT_TRUE(fs::is_directory(failed));
+    EXPECT_TRUE(fs::is_regular_file(replaced));
+    EXPECT_GT(fs::file_size(replaced), 0u);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string> { "a.png", "b.bmp", "keep.bmp", "keep.png", "seed.bmp" }));
+}
+
 // SIGINT, SIGTERM or SIGHUP after both outputs are staged, before either is
 // renamed: the run ends by that signal, both old files are intact and the
 // staged files are gone.
