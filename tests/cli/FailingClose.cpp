@@ -14,8 +14,8 @@ extern "C" int close(int fd)
     static const auto realClose = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "close"));
     const int flags = ::fcntl(fd, F_GETFL);
     struct stat status { };
-    const bool writtenFile
-        = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const bool writtenFile = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &status) == 0
+        && S_ISREG(status.st_mode);
     const int closed = realClose(fd);
     if (!writtenFile || closed != 0)
         return closed;

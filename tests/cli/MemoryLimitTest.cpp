@@ -213,13 +213,13 @@ TEST(MemoryLimit, HalftoneCountsWhatIsHeldTogether)
             { "halftone", screen, c.picture, folder / "h.png", "--max-memory", std::to_string(need - 1) });
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err,
-            "veltrix-screen: Cannot read the picture '" + c.picture + "': a picture of " + size + " pixels needs "
-                + veltrix::formatBytes(need, true) + " of memory, more than the limit of "
+            "veltrix-screen: Cannot read the picture '" + c.picture + "': a picture of " + size
+                + " pixels needs " + veltrix::formatBytes(need, true) + " of memory, more than the limit of "
                 + veltrix::formatBytes(need - 1) + " (--max-memory raises it)\n");
         EXPECT_FALSE(exists(folder / "h.png"));
 
-        const ProcessResult made
-            = runTool({ "halftone", screen, c.picture, folder / "h.png", "--max-memory", std::to_string(need) });
+        const ProcessResult made = runTool(
+            { "halftone", screen, c.picture, folder / "h.png", "--max-memory", std::to_string(need) });
         EXPECT_EQ(made.exitCode, 0) << made.err;
         EXPECT_TRUE(exists(folder / "h.png"));
         std::filesystem::remove(folder / "h.png");

@@ -16,7 +16,8 @@
 
 extern "C" int rename(const char* from, const char* to)
 {
-    static const auto realRename = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    static const auto realRename
+        = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
     static int renames = 0;
     const char* what = std::getenv("VELTRIX_BEFORE_RENAME");
     const char* number = what ? std::strchr(what, ' ') : nullptr;

@@ -78,11 +78,13 @@ TEST_F(SaveFailure, AFailedSecondRenameNamesTheOutputAlreadyReplaced)
     const std::string replaced = pngFailed ? bmp : png;
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
-        "veltrix-screen: Cannot save '" + failed + "': Is a directory (already replaced: '" + replaced + "')\n");
+        "veltrix-screen: Cannot save '" + failed + "': Is a directory (already replaced: '" + replaced
+            + "')\n");
     EXPECT_TRUE(fs::is_directory(failed));
     EXPECT_TRUE(fs::is_regular_file(replaced));
     EXPECT_GT(fs::file_size(replaced), 0u);
-    EXPECT_EQ(folder.entries(), (std::vector<std::string> { "a.png", "b.bmp", "keep.bmp", "keep.png", "seed.bmp" }));
+    EXPECT_EQ(folder.entries(),
+        (std::vector<std::string> { "a.png", "b.bmp", "keep.bmp", "keep.png", "seed.bmp" }));
 }
 
 // SIGINT, SIGTERM or SIGHUP after both outputs are staged, before either is

@@ -208,17 +208,19 @@ TEST(Halftone, NonSquareScreensTileByTheirOwnWidthAndHeight)
 {
     const struct {
         const char* name;
-        TurnOnOrder screen;
+        int screenWidth;
+        int screenHeight;
+        std::vector<std::uint32_t> index;
         int width;
         int height;
         std::vector<std::uint8_t> rows;
     } cases[] = {
         // 2 wide, 3 tall: W W / B W / W B, over 5 x 7.
-        { "2 x 3", { 2, 3, { 0, 3, 5, 1, 2, 4 } }, 5, 7, { 0xF8, 0x50, 0xA8, 0xF8, 0x50, 0xA8, 0xF8 } },
+        { "2 x 3", 2, 3, { 0, 3, 5, 1, 2, 4 }, 5, 7, { 0xF8, 0x50, 0xA8, 0xF8, 0x50, 0xA8, 0xF8 } },
         // 3 wide, 2 tall: B W W / W B W, over 7 x 5.
-        { "3 x 2", { 3, 2, { 4, 0, 2, 1, 5, 3 } }, 7, 5, { 0x6C, 0xB6, 0x6C, 0xB6, 0x6C } },
+        { "3 x 2", 3, 2, { 4, 0, 2, 1, 5, 3 }, 7, 5, { 0x6C, 0xB6, 0x6C, 0xB6, 0x6C } },
         // 3 wide, 1 tall, N = 3 (index 2 black: 384 < 510): B W W, over 4 x 3.
-        { "3 x 1", { 3, 1, { 2, 0, 1 } }, 4, 3, { 0x60, 0x60, 0x60 } },
+        { "3 x 1", 3, 1, { 2, 0, 1 }, 4, 3, { 0x60, 0x60, 0x60 } },
     };
     TempFolder folder;
     for (const auto& c : cases) {
@@ -227,7 +229,8 @@ TEST(Halftone, NonSquareScreensTileByTheirOwnWidthAndHeight)
             = bytesOf("P5\n" + std::to_string(c.width) + " " + std::to_string(c.height) + "\n255\n");
         bytes.insert(bytes.end(), std::size_t(c.width * c.height), 128);
         writeBytes(folder / "gray.pgm", bytes);
-        const BilevelImage result = halftoneFile(c.screen, folder / "gray.pgm");
+        const BilevelImage result
+            = halftoneFile(TurnOnOrder { c.screenWidth, c.screenHeight, c.index }, folder / "gray.pgm");
         EXPECT_EQ(result.width, c.width);
         EXPECT_EQ(result.height, c.height);
         EXPECT_EQ(result.rows, c.rows);

@@ -144,7 +144,8 @@ TEST(OrderFiles, SequenceLinesUpToTheLongestAndCommentsOfAnyLength)
     } cases[] = {
         { "1024 characters", "# W=2 H=1" + std::string(1015, ' ') + "\n1\t0" + pad1021 + "\n0\t0\n" },
         { "1024 at the end", "# W=2 H=1\n1\t0\n0\t0" + pad1021 },
-        { "a long comment", "# W=2 H=1\n# " + std::string(1 << 20, 'x') + "\n1\t0\n  #" + pad1022 + "\n0\t0" },
+        { "a long comment",
+            "# W=2 H=1\n# " + std::string(1 << 20, 'x') + "\n1\t0\n  #" + pad1022 + "\n0\t0" },
         { "a long comment at the end", "# W=2 H=1\n1\t0\n0\t0\n#" + std::string(5000, 'x') },
     };
     TempFolder folder;
@@ -175,8 +176,10 @@ TEST(OrderFiles, ApprovalCountsAnInterlacedScreenDecodedWhole)
         SCOPED_TRACE(c.name);
         writeBytes(folder / "screen.png", c.bytes);
         std::vector<std::int64_t> last;
-        const TurnOnOrder order = readScreenOrder(folder / "screen.png",
-            [&last](std::int64_t width, std::int64_t height, std::int64_t held) { last = { width, height, held }; });
+        const TurnOnOrder order = readScreenOrder(
+            folder / "screen.png", [&last](std::int64_t width, std::int64_t height, std::int64_t held) {
+                last = { width, height, held };
+            });
         EXPECT_EQ(order.pixelCount(), 200);
         EXPECT_EQ(last, (std::vector<std::int64_t> { 20, 10, c.held }));
     }

@@ -69,7 +69,8 @@ TEST(RanksTiff, SamplesFollowTheDirectory)
 {
     const Image ranks = plane(2, 2, { 7, 0x01020304, 9, 16777216 });
     const std::vector<std::uint8_t> bytes = encodeRanksTiff(ranks);
-    const auto get16 = [&bytes](std::size_t at) { return std::uint32_t(bytes.at(at) | bytes.at(at + 1) << 8); };
+    const auto get16
+        = [&bytes](std::size_t at) { return std::uint32_t(bytes.at(at) | bytes.at(at + 1) << 8); };
     const auto get32 = [&](std::size_t at) { return get16(at) | get16(at + 2) << 16; };
 
     ASSERT_EQ(get32(4), 8u); // the first directory

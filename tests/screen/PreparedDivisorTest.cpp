@@ -61,7 +61,8 @@ TEST(PreparedDivisor, AgreesWithTheDivisionOverRoots)
             continue;
         const Extended64 root = veltrix::squareRoot(n);
         const veltrix::PreparedDivisor prepared(root);
-        for (const std::uint64_t v : { std::uint64_t { 1 }, std::uint64_t { 255 }, random(), random() >> 40 }) {
+        for (const std::uint64_t v :
+            { std::uint64_t { 1 }, std::uint64_t { 255 }, random(), random() >> 40 }) {
             if (v == 0)
                 continue;
             ASSERT_EQ(prepared.divide(v), veltrix::quotient(v, root)) << v << " / sqrt(" << n << ")";

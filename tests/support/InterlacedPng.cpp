@@ -5,7 +5,8 @@
 #include <csetjmp>
 #include <stdexcept>
 
-std::vector<std::uint8_t> uniformInterlacedPng(int width, int height, int channels, int bitDepth, std::uint16_t sample)
+std::vector<std::uint8_t> uniformInterlacedPng(
+    int width, int height, int channels, int bitDepth, std::uint16_t sample)
 {
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> row;
@@ -29,8 +30,8 @@ std::vector<std::uint8_t> uniformInterlacedPng(int width, int height, int channe
         },
         nullptr);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth,
-        channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
+        channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)

@@ -6,4 +6,5 @@
 // A uniform PNG written Adam7-interlaced through libpng's full writer: gray
 // (channels 1) or colour (3), 8 or 16 bits, every sample `sample`. Large
 // ones stay small on disk.
-std::vector<std::uint8_t> uniformInterlacedPng(int width, int height, int channels, int bitDepth, std::uint16_t sample);
+std::vector<std::uint8_t> uniformInterlacedPng(
+    int width, int height, int channels, int bitDepth, std::uint16_t sample);
