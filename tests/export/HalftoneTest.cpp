@@ -11,7 +11,6 @@
 #include "Picture.h"
 
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <algorithm>
@@ -87,35 +86,6 @@ std::vector<std::uint8_t> bmp(std::uint8_t red, std::uint8_t green, std::uint8_t
             image.scanLine(y)[3 * x + 2] = red;
         }
     return encodeBmp(image);
-}
-
-// An 8-bit gray PNG written Adam7-interlaced through libpng's full writer.
-std::vector<std::uint8_t> interlacedGrayPng(int width, int height, const std::vector<std::uint8_t>& samples)
-{
-    std::vector<std::uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng could not write the interlaced fixture");
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY,
-        PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < height; ++y)
-        rows.push_back(const_cast<png_bytep>(samples.data() + std::size_t(y) * std::size_t(width)));
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
 }
 
 BilevelImage halftoneFile(const TurnOnOrder& order, const std::string& path)

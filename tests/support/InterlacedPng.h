@@ -8,3 +8,6 @@
 // ones stay small on disk.
 std::vector<std::uint8_t> uniformInterlacedPng(
     int width, int height, int channels, int bitDepth, std::uint16_t sample);
+
+// An 8-bit gray PNG of the given row-major samples, Adam7-interlaced.
+std::vector<std::uint8_t> interlacedGrayPng(int width, int height, const std::vector<std::uint8_t>& samples);
