@@ -2,6 +2,7 @@
 
 #include "ReportApplication.h"
 #include "ReportSheet.h"
+#include "export/FileKind.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -82,9 +83,7 @@ std::vector<std::uint8_t> renderPng(const ReportInput& input)
 
 ReportFormat reportFormatOf(const std::string& path)
 {
-    std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-    std::transform(
-        ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string ending = fileExtension(path);
     if (ending == ".pdf")
         return ReportFormat::Pdf;
     if (ending == ".png")
