@@ -82,7 +82,7 @@ SeedDialog::SeedDialog(QWidget* parent)
     auto* latticePage = new QWidget(pages_);
     auto* latticeForm = new QFormLayout(latticePage);
     angle_ = numberBox("seedAngle", -360.0, 360.0, 3, latticePage);
-    period_ = numberBox("seedPeriod", 2.0, 4096.0, 3, latticePage);
+    period_ = numberBox("seedPeriod", 0.1, 4096.0, 3, latticePage);
     dot_ = new QLineEdit(latticePage);
     dot_->setObjectName(QStringLiteral("seedDot"));
     dot_->setToolTip(tr("round, square, line or ellipse:R"));

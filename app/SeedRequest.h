@@ -17,7 +17,7 @@ struct SeedRequest {
     double share = 0.5; // random and lattice
     std::uint64_t rng = 1; // random
     double angle = 45.0; // lattice, degrees
-    double period = 8.0; // lattice, pixels
+    double period = 11.3; // lattice, pixels
     std::string dot = "round"; // lattice: round, square, line or ellipse:R
     std::string picturePath; // threshold
     int level = 128; // threshold
