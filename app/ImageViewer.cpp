@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QShowEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -98,4 +100,14 @@ bool ImageViewer::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ImageViewer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!fitted_) {
+        fitted_ = true;
+        // Once the layout has given the scroll area its size.
+        QTimer::singleShot(0, this, &ImageViewer::fitToWindow);
+    }
 }

@@ -25,12 +25,15 @@ public:
     void fitToWindow();
 
 protected:
+    // The first showing fits the picture to the window's real size.
+    void showEvent(QShowEvent* event) override;
     // Ctrl and the wheel zoom over the picture instead of scrolling it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage picture_;
     double zoom_ = 1.0;
+    bool fitted_ = false;
     QScrollArea* scroll_;
     QLabel* view_;
     QLabel* zoomLabel_;

@@ -148,7 +148,8 @@ void TMainForm::takeSeed(const SeedRequest& request)
     // reads from the file veltrix-screen seed writes.
     veltrix::Image picture = veltrix::decodeBmp(veltrix::encodeOneBitBmp(request.make()));
     takeSourcePicture(picture, QString::fromStdString(request.logLine()));
-    screenName_ = QString::fromStdString(request.logLine());
+    // The report's title: "seed random 64x64, share 0.5, rng 1".
+    screenName_ = QString::fromStdString(request.logLine()).replace(0, 1, QLatin1Char('s'));
 }
 
 void TMainForm::RankingClick()
@@ -204,8 +205,9 @@ void TMainForm::QualityReportClick()
     const QString path = askForFile(this, tr("Quality Report"), QFileDialog::AcceptSave, filters, &chosen);
     if (path.isEmpty())
         return;
-    const QImage sheet = writeQualityReport(withEnding(path, chosen == 1 ? QStringLiteral(".png") : QStringLiteral(".pdf")));
-    auto* viewer = new ImageViewer(tr("Quality Report – %1").arg(QFileInfo(path).fileName()), sheet, {}, this);
+    const QString file = withEnding(path, chosen == 1 ? QStringLiteral(".png") : QStringLiteral(".pdf"));
+    const QImage sheet = writeQualityReport(file);
+    auto* viewer = new ImageViewer(tr("Quality Report – %1").arg(QFileInfo(file).fileName()), sheet, {}, this);
     viewer->setObjectName(QStringLiteral("QualityReportViewer"));
     viewer->show();
 }

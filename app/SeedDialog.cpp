@@ -73,6 +73,7 @@ SeedDialog::SeedDialog(QWidget* parent)
     pages_ = new QStackedWidget(this);
     auto* randomPage = new QWidget(pages_);
     auto* randomForm = new QFormLayout(randomPage);
+    randomForm->setContentsMargins(0, 0, 0, 0);
     rng_ = new QLineEdit(randomPage);
     rng_->setObjectName(QStringLiteral("seedRng"));
     rng_->setValidator(nullptr);
@@ -81,6 +82,7 @@ SeedDialog::SeedDialog(QWidget* parent)
 
     auto* latticePage = new QWidget(pages_);
     auto* latticeForm = new QFormLayout(latticePage);
+    latticeForm->setContentsMargins(0, 0, 0, 0);
     angle_ = numberBox("seedAngle", -360.0, 360.0, 3, latticePage);
     period_ = numberBox("seedPeriod", 0.1, 4096.0, 3, latticePage);
     dot_ = new QLineEdit(latticePage);
@@ -93,6 +95,7 @@ SeedDialog::SeedDialog(QWidget* parent)
 
     auto* thresholdPage = new QWidget(pages_);
     auto* thresholdForm = new QFormLayout(thresholdPage);
+    thresholdForm->setContentsMargins(0, 0, 0, 0);
     picture_ = new QLineEdit(thresholdPage);
     picture_->setObjectName(QStringLiteral("seedPicture"));
     auto* browse = new QPushButton(tr("Browse…"), thresholdPage);
@@ -122,6 +125,9 @@ SeedDialog::SeedDialog(QWidget* parent)
     notes_->setWordWrap(true);
     notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     notes_->setMinimumWidth(kPreviewSide);
+    // Room for the lattice's lines, so the dialog keeps its size as kinds change.
+    notes_->setMinimumHeight(7 * notes_->fontMetrics().lineSpacing());
+    notes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
