@@ -73,22 +73,42 @@ QString filterOf(const veltrix::ScreenExport& format)
         + QStringLiteral(")");
 }
 
-// Runs work on a thread of its own while a progress dialog shows and the
-// window keeps painting; returns its result or throws what it threw.
-template <typename Work>
-auto withProgress(QWidget* parent, const QString& text, Work work)
-{
-    QProgressDialog progress(text, QString(), 0, 0, parent);
-    progress.setWindowTitle(QString::fromUtf8(ExceptionDisplay::kTitle));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setCancelButton(nullptr);
-    progress.setValue(0);
-    auto result = std::async(std::launch::async, std::move(work));
-    while (result.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        QApplication::processEvents(QEventLoop::AllEvents, 15);
-    return result.get();
-}
+// A progress dialog for long work: the window stays painted behind it and
+// takes no input until it closes.
+class WorkProgress {
+public:
+    WorkProgress(QWidget* parent)
+        : dialog_(QString(), QString(), 0, 0, parent)
+    {
+        dialog_.setWindowTitle(QString::fromUtf8(ExceptionDisplay::kTitle));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setCancelButton(nullptr);
+    }
+
+    // Runs work on a thread of its own, painting meanwhile; returns its
+    // result or throws what it threw.
+    template <typename Work>
+    auto run(const QString& text, Work work)
+    {
+        show(text);
+        auto result = std::async(std::launch::async, std::move(work));
+        while (result.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+            QApplication::processEvents(QEventLoop::AllEvents, 15);
+        return result.get();
+    }
+
+    // For work that must stay on this thread: shows text first.
+    void show(const QString& text)
+    {
+        dialog_.setLabelText(text);
+        dialog_.setValue(0);
+        QApplication::processEvents();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
 
 } // namespace
 
@@ -224,8 +244,11 @@ QImage TMainForm::writeQualityReport(const QString& path)
         throw std::runtime_error("The report measures screens up to 1024 x 1024 pixels, not "
             + std::to_string(RankBitmap->width()) + " x " + std::to_string(RankBitmap->height()));
     const veltrix::TurnOnOrder order = veltrix::turnOnOrderFromRanks(*RankBitmap);
-    const veltrix::ScreenMeasures measures = withProgress(this, tr("Measuring the screen at every level…"),
+    WorkProgress progress(this);
+    const veltrix::ScreenMeasures measures = progress.run(tr("Measuring the screen at every level…"),
         [&order] { return veltrix::measureScreen(order, veltrix::standardPictureLevels()); });
+    // The sheet is drawn with Qt's painting, which stays on this thread.
+    progress.show(tr("Drawing the sheet…"));
     const veltrix::ReportInput input { screenName_.toStdString(), "the ranks of the window's last Make Screen",
         &order, &measures, std::nullopt };
     const veltrix::ReportFormat format
