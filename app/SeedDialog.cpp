@@ -1,6 +1,7 @@
 #include "SeedDialog.h"
 
 #include "SeedPattern.h"
+#include "RankingOptions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -60,7 +61,8 @@ SeedDialog::SeedDialog(QWidget* parent)
 
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("seedKind"));
-    kind_->addItems({ QStringLiteral("random"), QStringLiteral("lattice"), QStringLiteral("threshold") });
+    kind_->addItems(
+        { QStringLiteral("random"), QStringLiteral("lattice"), QStringLiteral("blue"), QStringLiteral("threshold") });
     width_ = sideBox("seedWidth", this);
     height_ = sideBox("seedHeight", this);
     share_ = numberBox("seedShare", 0.0, 1.0, 6, this);
@@ -72,13 +74,9 @@ SeedDialog::SeedDialog(QWidget* parent)
 
     pages_ = new QStackedWidget(this);
     auto* randomPage = new QWidget(pages_);
-    auto* randomForm = new QFormLayout(randomPage);
-    randomForm->setContentsMargins(0, 0, 0, 0);
-    rng_ = new QLineEdit(randomPage);
+    rng_ = new QLineEdit(this);
     rng_->setObjectName(QStringLiteral("seedRng"));
-    rng_->setValidator(nullptr);
-    randomForm->addRow(tr("rng"), rng_);
-    pages_->addWidget(randomPage);
+    pages_->addWidget(randomPage); // the size, share and rng say it all
 
     auto* latticePage = new QWidget(pages_);
     auto* latticeForm = new QFormLayout(latticePage);
@@ -92,6 +90,19 @@ SeedDialog::SeedDialog(QWidget* parent)
     latticeForm->addRow(tr("period (pixels)"), period_);
     latticeForm->addRow(tr("dot"), dot_);
     pages_->addWidget(latticePage);
+
+    auto* bluePage = new QWidget(pages_);
+    auto* blueForm = new QFormLayout(bluePage);
+    blueForm->setContentsMargins(0, 0, 0, 0);
+    blueM_ = new QSpinBox(bluePage);
+    blueM_->setObjectName(QStringLiteral("seedBlueM"));
+    blueM_->setRange(0, kLargestSide);
+    blueWeights_ = new QLineEdit(bluePage);
+    blueWeights_->setObjectName(QStringLiteral("seedBlueWeights"));
+    blueWeights_->setToolTip(tr("centred or gauss:SIGMA"));
+    blueForm->addRow(tr("weights"), blueWeights_);
+    blueForm->addRow(tr("m (half-width)"), blueM_);
+    pages_->addWidget(bluePage);
 
     auto* thresholdPage = new QWidget(pages_);
     auto* thresholdForm = new QFormLayout(thresholdPage);
@@ -114,6 +125,7 @@ SeedDialog::SeedDialog(QWidget* parent)
     form->addRow(tr("kind"), kind_);
     form->addRow(tr("size"), sizeRow);
     form->addRow(tr("white share"), share_);
+    form->addRow(tr("rng"), rng_);
 
     preview_ = new QLabel(this);
     preview_->setObjectName(QStringLiteral("seedPreview"));
@@ -150,12 +162,17 @@ SeedDialog::SeedDialog(QWidget* parent)
     setRequest(SeedRequest {});
 
     connect(kind_, &QComboBox::currentIndexChanged, pages_, &QStackedWidget::setCurrentIndex);
-    connect(kind_, &QComboBox::currentIndexChanged, this, &SeedDialog::updatePreview);
-    for (QSpinBox* box : { width_, height_, level_ })
+    // Each kind starts from the command's default share.
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        const QSignalBlocker blocker(share_);
+        share_->setValue(SeedRequest::defaultShare(SeedRequest::Kind(kind)));
+        updatePreview();
+    });
+    for (QSpinBox* box : { width_, height_, level_, blueM_ })
         connect(box, &QSpinBox::valueChanged, this, &SeedDialog::updatePreview);
     for (QDoubleSpinBox* box : { share_, angle_, period_ })
         connect(box, &QDoubleSpinBox::valueChanged, this, &SeedDialog::updatePreview);
-    for (QLineEdit* edit : { rng_, dot_, picture_ })
+    for (QLineEdit* edit : { rng_, dot_, picture_, blueWeights_ })
         connect(edit, &QLineEdit::textChanged, this, &SeedDialog::updatePreview);
     connect(browse, &QPushButton::clicked, this, &SeedDialog::browsePicture);
 }
@@ -174,6 +191,8 @@ SeedRequest SeedDialog::request() const
     request.angle = angle_->value();
     request.period = period_->value();
     request.dot = dot_->text().trimmed().toStdString();
+    request.blueMatrixSize = blueM_->value();
+    request.blueWeights = veltrix::parseWeights(blueWeights_->text().trimmed().toStdString());
     request.picturePath = picture_->text().toStdString();
     request.level = level_->value();
     return request;
@@ -183,7 +202,8 @@ void SeedDialog::setRequest(const SeedRequest& request)
 {
     const QSignalBlocker blockers[] { QSignalBlocker(kind_), QSignalBlocker(width_), QSignalBlocker(height_),
         QSignalBlocker(share_), QSignalBlocker(rng_), QSignalBlocker(angle_), QSignalBlocker(period_),
-        QSignalBlocker(dot_), QSignalBlocker(picture_), QSignalBlocker(level_) };
+        QSignalBlocker(dot_), QSignalBlocker(picture_), QSignalBlocker(level_), QSignalBlocker(blueM_),
+        QSignalBlocker(blueWeights_) };
     kind_->setCurrentIndex(int(request.kind));
     pages_->setCurrentIndex(int(request.kind));
     width_->setValue(request.width);
@@ -195,6 +215,8 @@ void SeedDialog::setRequest(const SeedRequest& request)
     dot_->setText(QString::fromStdString(request.dot));
     picture_->setText(QString::fromStdString(request.picturePath));
     level_->setValue(request.level);
+    blueM_->setValue(request.blueMatrixSize);
+    blueWeights_->setText(QString::fromStdString(veltrix::weightsName(request.blueWeights)));
     updatePreview();
 }
 
@@ -205,20 +227,22 @@ QString SeedDialog::notes() const
 
 void SeedDialog::updatePreview()
 {
-    const SeedRequest request = this->request();
-    const bool sized = request.kind != SeedRequest::Kind::Threshold;
+    const auto kind = SeedRequest::Kind(kind_->currentIndex());
+    const bool sized = kind != SeedRequest::Kind::Threshold;
     width_->setEnabled(sized);
     height_->setEnabled(sized);
     share_->setEnabled(sized);
+    rng_->setEnabled(kind == SeedRequest::Kind::Random || kind == SeedRequest::Kind::Blue);
     seed_.reset();
     QString notes;
     bool rngOk = true;
     rng_->text().trimmed().toULongLong(&rngOk);
     try {
-        if (request.kind == SeedRequest::Kind::Random && !rngOk)
+        if (rng_->isEnabled() && !rngOk)
             throw veltrix::SeedError("Invalid rng '" + rng_->text().toStdString()
                 + "': give a whole number from 0 to 18446744073709551615");
-        if (request.kind == SeedRequest::Kind::Threshold && request.picturePath.empty())
+        const SeedRequest request = this->request();
+        if (kind == SeedRequest::Kind::Threshold && request.picturePath.empty())
             throw veltrix::SeedError("Choose a picture (PNG, bitmap or PGM)");
         for (const std::string& line : request.latticeLines())
             notes += QString::fromStdString(line) + QLatin1Char('\n');

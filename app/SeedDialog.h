@@ -23,6 +23,7 @@ class SeedDialog : public QDialog {
 public:
     explicit SeedDialog(QWidget* parent = nullptr);
 
+    // Throws ConvertError for blue weights that do not parse.
     SeedRequest request() const;
     void setRequest(const SeedRequest& request);
     // The seed of the current parameters, when they make one.
@@ -44,6 +45,8 @@ private:
     QDoubleSpinBox* angle_;
     QDoubleSpinBox* period_;
     QLineEdit* dot_;
+    QSpinBox* blueM_;
+    QLineEdit* blueWeights_;
     QLineEdit* picture_;
     QSpinBox* level_;
     QLabel* preview_;

@@ -1,5 +1,6 @@
 #include "SeedRequest.h"
 
+#include "BlueNoiseSeed.h"
 #include "LatticeSeed.h"
 #include "RandomSeed.h"
 #include "SeedLattice.h"
@@ -37,6 +38,9 @@ veltrix::SeedPattern SeedRequest::make() const
         const std::int64_t count = veltrix::whiteCountForShare(share, std::int64_t { width } * height);
         return veltrix::latticeSeed(veltrix::nearestLattice(width, height, angle, period), shape, count);
     }
+    case Kind::Blue:
+        veltrix::checkBlueNoiseSeed(width, height, share, blueMatrixSize, blueWeights);
+        return veltrix::blueNoiseSeed(width, height, share, rng, blueMatrixSize, blueWeights).seed;
     case Kind::Threshold:
         return veltrix::thresholdSeed(picturePath, level);
     }
@@ -60,6 +64,9 @@ std::string SeedRequest::logLine() const
     case Kind::Lattice:
         return "Seed lattice " + sizeText(width, height) + ", angle " + number(angle) + ", period "
             + number(period) + ", dot " + dot + ", share " + number(share);
+    case Kind::Blue:
+        return "Seed blue " + sizeText(width, height) + ", share " + number(share) + ", rng " + std::to_string(rng)
+            + ", weights " + veltrix::weightsName(blueWeights) + ", m " + std::to_string(blueMatrixSize);
     case Kind::Threshold:
         return "Seed threshold " + picturePath + ", level " + std::to_string(level);
     }
@@ -74,8 +81,15 @@ std::int64_t SeedRequest::bytes() const
         return pixels * veltrix::kRandomSeedBytesPerPixel;
     case Kind::Lattice:
         return pixels * veltrix::kLatticeSeedBytesPerPixel;
+    case Kind::Blue:
+        return veltrix::blueNoiseSeedBytes(width, height, blueMatrixSize);
     case Kind::Threshold:
         return 0; // the picture is refused past the seed size limit before it is decoded
     }
     return 0;
+}
+
+double SeedRequest::defaultShare(Kind kind)
+{
+    return kind == Kind::Blue ? veltrix::kBlueNoiseDefaultShare : 0.5;
 }

@@ -157,6 +157,10 @@ void BeyondCommandsTest::newSeedKindsMatchTheTool_data()
         << QStringList { "lattice", "64x64", "%out", "--angle", "45", "--period", "11.3", "--dot", "square",
                "--share", "0.25" }
         << "Seed lattice 64x64, angle 45, period 11.3, dot square, share 0.25";
+    QTest::newRow("blue 64x64 share 0.25 rng 99")
+        << int(SeedRequest::Kind::Blue) << QString()
+        << QStringList { "blue", "64x64", "%out", "--share", "0.25", "--rng", "99" }
+        << "Seed blue 64x64, share 0.25, rng 99, weights gauss:1.9, m 6";
     QTest::newRow("threshold of a picture at level 100")
         << int(SeedRequest::Kind::Threshold) << QString()
         << QStringList { "threshold", "%picture", "%out", "--level", "100" } << "Seed threshold %picture, level 100";
