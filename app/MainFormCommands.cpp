@@ -157,8 +157,13 @@ void TMainForm::NewSeedClick()
 {
     SeedDialog dialog(this);
     dialog.setFont(font());
-    if (dialog.exec() == QDialog::Accepted)
-        takeSeed(dialog.request());
+    if (lastSeed_)
+        dialog.setRequest(*lastSeed_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const SeedRequest request = dialog.request();
+    takeSeed(request);
+    lastSeed_ = std::make_shared<SeedRequest>(request);
 }
 
 void TMainForm::takeSeed(const SeedRequest& request)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CGauge;
 class DockRows;
@@ -163,6 +164,8 @@ private:
 
     std::function<std::int64_t()> memoryLimit_;
     bool screenMade_ = false;
+    // New Seed opens on the request last taken.
+    std::shared_ptr<SeedRequest> lastSeed_;
     QString screenName_ = QStringLiteral("the window's screen");
 };
 

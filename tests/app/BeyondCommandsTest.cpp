@@ -213,6 +213,17 @@ void BeyondCommandsTest::newSeedKindsMatchTheTool()
     veltrix::loadBmpFile(out.toStdString(), opened);
     QVERIFY(*form.SourceBitmap == opened);
     QCOMPARE(logOf(form).section(QLatin1Char('\n'), 0, 0), QString(logLine).replace(QStringLiteral("%picture"), picture));
+
+    // New Seed opens again on the seed taken; Cancel changes nothing.
+    QString reopened;
+    answerDialog<SeedDialog>([&reopened](SeedDialog& dialog) {
+        reopened = QString::fromStdString(dialog.request().logLine());
+        dialog.reject();
+    });
+    const QString before = logOf(form);
+    form.NewSeed_Action->trigger();
+    QCOMPARE(reopened, QString(logLine).replace(QStringLiteral("%picture"), picture));
+    QCOMPARE(logOf(form), before);
 }
 
 // A request the seed makers refuse offers no OK; an unreadable picture ends
