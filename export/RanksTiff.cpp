@@ -1,6 +1,7 @@
 #include "RanksTiff.h"
 
 #include "ExportErrors.h"
+#include "model/LittleEndian.h"
 
 #include <cmath>
 #include <string>
@@ -13,29 +14,17 @@ constexpr std::uint32_t kDirectoryOffset = 8;
 constexpr std::uint16_t kEntries = 11;
 constexpr std::uint32_t kPixelOffset = kDirectoryOffset + 2 + 12 * kEntries + 4;
 
-void put16(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    bytes.push_back(std::uint8_t(value));
-    bytes.push_back(std::uint8_t(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    put16(bytes, value & 0xFFFF);
-    put16(bytes, value >> 16);
-}
-
 // A directory entry holding one SHORT (type 3) or LONG (type 4) value.
 void putEntry(std::vector<std::uint8_t>& bytes, std::uint16_t tag, bool isLong, std::uint32_t value)
 {
-    put16(bytes, tag);
-    put16(bytes, isLong ? 4 : 3);
-    put32(bytes, 1);
+    appendLittle16(bytes, tag);
+    appendLittle16(bytes, isLong ? 4 : 3);
+    appendLittle32(bytes, 1);
     if (isLong) {
-        put32(bytes, value);
+        appendLittle32(bytes, value);
     } else {
-        put16(bytes, value);
-        put16(bytes, 0);
+        appendLittle16(bytes, value);
+        appendLittle16(bytes, 0);
     }
 }
 
@@ -51,9 +40,9 @@ std::vector<std::uint8_t> encodeRanksTiff(const Image& ranks)
 
     std::vector<std::uint8_t> bytes { 'I', 'I' };
     bytes.reserve(kPixelOffset + pixelBytes);
-    put16(bytes, 42);
-    put32(bytes, kDirectoryOffset);
-    put16(bytes, kEntries);
+    appendLittle16(bytes, 42);
+    appendLittle32(bytes, kDirectoryOffset);
+    appendLittle16(bytes, kEntries);
     putEntry(bytes, 256, true, width); // ImageWidth
     putEntry(bytes, 257, true, height); // ImageLength
     putEntry(bytes, 258, false, 32); // BitsPerSample
@@ -65,7 +54,7 @@ std::vector<std::uint8_t> encodeRanksTiff(const Image& ranks)
     putEntry(bytes, 279, true, pixelBytes); // StripByteCounts
     putEntry(bytes, 284, false, 1); // PlanarConfiguration: contiguous
     putEntry(bytes, 339, false, 1); // SampleFormat: unsigned integer
-    put32(bytes, 0); // no further directory
+    appendLittle32(bytes, 0); // no further directory
 
     for (int y = 0; y < ranks.height(); ++y) {
         for (int x = 0; x < ranks.width(); ++x) {
@@ -73,7 +62,7 @@ std::vector<std::uint8_t> encodeRanksTiff(const Image& ranks)
             if (!(rank >= 0.0f) || std::trunc(rank) != rank || rank > 4294967295.0f)
                 throw ExportError("Cannot write the ranks as TIFF: the rank at (" + std::to_string(x) + ", "
                     + std::to_string(y) + ") is not a whole number of 0 or more");
-            put32(bytes, std::uint32_t(rank));
+            appendLittle32(bytes, std::uint32_t(rank));
         }
     }
     return bytes;

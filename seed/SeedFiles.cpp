@@ -4,6 +4,7 @@
 #include "GrayPng.h"
 #include "Halftone.h"
 #include "PbmWriter.h"
+#include "model/LittleEndian.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,18 +12,6 @@
 namespace veltrix {
 
 namespace {
-
-void put16(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    bytes.push_back(std::uint8_t(value));
-    bytes.push_back(std::uint8_t(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    put16(bytes, value & 0xFFFF);
-    put16(bytes, value >> 16);
-}
 
 // Rows of packed bits, top row first, 1 white, the leftmost pixel in the
 // most significant bit, each row rowBytes long.
@@ -48,20 +37,20 @@ std::vector<std::uint8_t> encodeOneBitBmp(const SeedPattern& seed)
 
     std::vector<std::uint8_t> bytes { 'B', 'M' };
     bytes.reserve(offset + rows.size());
-    put32(bytes, offset + pixelBytes);
-    put32(bytes, 0);
-    put32(bytes, offset);
-    put32(bytes, 40);
-    put32(bytes, std::uint32_t(seed.width));
-    put32(bytes, std::uint32_t(seed.height));
-    put16(bytes, 1);
-    put16(bytes, 1);
-    put32(bytes, 0);
-    put32(bytes, pixelBytes);
-    put32(bytes, 2835);
-    put32(bytes, 2835);
-    put32(bytes, 2);
-    put32(bytes, 2);
+    appendLittle32(bytes, offset + pixelBytes);
+    appendLittle32(bytes, 0);
+    appendLittle32(bytes, offset);
+    appendLittle32(bytes, 40);
+    appendLittle32(bytes, std::uint32_t(seed.width));
+    appendLittle32(bytes, std::uint32_t(seed.height));
+    appendLittle16(bytes, 1);
+    appendLittle16(bytes, 1);
+    appendLittle32(bytes, 0);
+    appendLittle32(bytes, pixelBytes);
+    appendLittle32(bytes, 2835);
+    appendLittle32(bytes, 2835);
+    appendLittle32(bytes, 2);
+    appendLittle32(bytes, 2);
     for (const std::uint8_t entry : { 0, 0, 0, 0, 255, 255, 255, 0 })
         bytes.push_back(entry);
     for (int y = seed.height - 1; y >= 0; --y) {

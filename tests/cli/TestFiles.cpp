@@ -6,6 +6,7 @@
 
 #include "BmpReader.h"
 #include "BmpWriter.h"
+#include "model/LittleEndian.h"
 #include "FrameFill.h"
 #include "PictureStatistics.h"
 #include "ScreenGenerator.h"
@@ -42,17 +43,8 @@ Seed leadingSeed(int width, int height, int count, std::uint8_t level, std::uint
 
 namespace {
 
-void put16(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    bytes.push_back(std::uint8_t(value));
-    bytes.push_back(std::uint8_t(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    put16(bytes, value & 0xFFFF);
-    put16(bytes, value >> 16);
-}
+using veltrix::appendLittle16;
+using veltrix::appendLittle32;
 
 } // namespace
 
@@ -61,16 +53,16 @@ void writeSeedBmp(const std::string& path, const Seed& seed)
     const std::uint32_t stride = (3u * seed.width + 3u) & ~3u;
     const std::uint32_t pixelBytes = stride * seed.height;
     std::vector<std::uint8_t> bytes { 'B', 'M' };
-    put32(bytes, 54 + pixelBytes);
-    put32(bytes, 0);
-    put32(bytes, 54);
-    put32(bytes, 40);
-    put32(bytes, seed.width);
-    put32(bytes, seed.height);
-    put16(bytes, 1);
-    put16(bytes, 24);
+    appendLittle32(bytes, 54 + pixelBytes);
+    appendLittle32(bytes, 0);
+    appendLittle32(bytes, 54);
+    appendLittle32(bytes, 40);
+    appendLittle32(bytes, seed.width);
+    appendLittle32(bytes, seed.height);
+    appendLittle16(bytes, 1);
+    appendLittle16(bytes, 24);
     for (std::uint32_t field : { 0u, pixelBytes, 2835u, 2835u, 0u, 0u })
-        put32(bytes, field);
+        appendLittle32(bytes, field);
     for (int y = seed.height - 1; y >= 0; --y) {
         for (int x = 0; x < seed.width; ++x)
             bytes.insert(bytes.end(), 3, seed.levels[std::size_t(y) * seed.width + x]);
