@@ -38,6 +38,7 @@
 #include "JobMemory.h"
 
 #include "DensityKernelAvx2.h"
+#include "model/CappedAdd.h"
 
 #include <bit>
 #include <limits>
@@ -51,15 +52,8 @@ constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kTableLimit = 64;
 
 // Saturating arithmetic on sizes of 0 or more.
-std::int64_t add(std::int64_t a, std::int64_t b)
-{
-    return a > kMost - b ? kMost : a + b;
-}
-
-std::int64_t times(std::int64_t a, std::int64_t b)
-{
-    return a != 0 && b > kMost / a ? kMost : a * b;
-}
+constexpr auto add = cappedAdd;
+constexpr auto times = cappedTimes;
 
 std::int64_t frameSide(std::int64_t side, std::int64_t m)
 {
