@@ -132,6 +132,7 @@ TMainForm::TMainForm(QWidget* parent)
     createPictureArea();
     createStatusBar();
     createDialogs();
+    createBeyondCommands();
 
     bindCommand(Open_ToolbarButton, &TMainForm::Open_ToolbarButtonClick);
     bindCommand(Maketone_ToolbarButton, &TMainForm::Maketone_ToolbarButtonClick);
@@ -385,6 +386,8 @@ void TMainForm::requireMemoryFor(const char* command, std::int64_t bytes) const
 
 void TMainForm::Open_ToolbarButtonClick(QObject*)
 {
+    // The planes are made again below, so the last run's ranks go.
+    screenMade_ = false;
     if (OpenPictureDialog->run()) {
         const QString path = OpenPictureDialog->fileName();
         if (QFileInfo(path).isFile())
@@ -417,6 +420,7 @@ void TMainForm::loadSourcePicture(const QString& path)
     veltrix::Image picture;
     veltrix::loadBmpFile(fileName, picture, approve);
     std::swap(*SourceBitmap, picture);
+    screenName_ = QFileInfo(path).fileName();
     try {
         Information_Memo->appendPlainText(QStringLiteral("Load ") + path);
         Information_Memo->appendPlainText(QStringLiteral("File size..."));
@@ -427,6 +431,33 @@ void TMainForm::loadSourcePicture(const QString& path)
         std::swap(*SourceBitmap, picture);
         throw;
     }
+}
+
+// The tail of Open Image for a picture made in the program: checked against
+// the memory limit first, then taken, logged and shown as a loaded file is.
+void TMainForm::takeSourcePicture(veltrix::Image& picture, const QString& logLine)
+{
+    const std::int64_t width = picture.width();
+    const std::int64_t height = picture.height();
+    const std::int64_t held = veltrix::pictureBytes(width, height) + PictureView::bytesFor(width, height)
+        + frameBytes(width, height, MatrixSize);
+    veltrix::requireMemory(held, memoryLimit_(), "New Seed makes " + pictureText(width, height, MatrixSize));
+    screenMade_ = false;
+    std::swap(*SourceBitmap, picture);
+    try {
+        Information_Memo->appendPlainText(logLine);
+        Information_Memo->appendPlainText(QStringLiteral("File size..."));
+        Information_Memo->appendPlainText(
+            QStringLiteral("%1 x %2").arg(SourceBitmap->width()).arg(SourceBitmap->height()));
+        Halftone_Image->showImage(*SourceBitmap);
+    } catch (...) {
+        std::swap(*SourceBitmap, picture);
+        throw;
+    }
+    showPictureStatistics();
+    requireMemoryFor("New Seed on ", frameBytes(SourceBitmap->width(), SourceBitmap->height(), MatrixSize));
+    veltrix::prepareFrameAndPlanes(*this);
+    FrameImage->showImage(*FrameBitmap);
 }
 
 void TMainForm::showPictureStatistics()
@@ -453,8 +484,12 @@ void TMainForm::Maketone_ToolbarButtonClick(QObject*)
             veltrix::makeScreenBytes(width, height, m) + PictureView::bytesFor(width, height)
                 + (frameHeld ? 0 : frameBytes(width, height, m)));
     }
+    if (!Ranking.isDefault())
+        Information_Memo->appendPlainText(QStringLiteral("Ranking: ") + toQString(veltrix::rankingName(Ranking)));
+    screenMade_ = false;
     ViewProgress progress(*FrameImage, *HalftoneImage);
     const float largest = veltrix::makeScreen(*this, &progress);
+    screenMade_ = true;
     setWindowTitle(toQString(veltrix::formatRank(largest)));
 }
 

@@ -2,10 +2,14 @@
 
 #include "WorkingState.h"
 
+#include <QImage>
+#include <QString>
+
 #include <QMainWindow>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CGauge;
 class DockRows;
@@ -13,6 +17,7 @@ class ImageList;
 class NumIO;
 class PictureDialog;
 class PictureView;
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -24,6 +29,10 @@ class QSplitter;
 class QStatusBar;
 class QToolButton;
 class ToolDock;
+struct SeedRequest;
+namespace veltrix {
+struct ScreenExport;
+}
 
 // The main window. It owns its controls and, as its own members, the
 // working images and the two integers the commands share (WorkingState).
@@ -81,6 +90,36 @@ public:
     void SetMatrixSize_ToolbarButtonClick(QObject* Sender);
     void FormClose(QObject* Sender);
 
+    // The commands beyond the dock, on shortcuts and the views' context
+    // menus; each opens its own dialog or window.
+    QAction* NewSeed_Action;
+    QAction* Ranking_Action;
+    QAction* ExportScreen_Action;
+    QAction* QualityReport_Action;
+    QAction* HalftonePicture_Action;
+    void NewSeedClick();
+    void RankingClick();
+    void ExportScreenClick();
+    void QualityReportClick();
+    void HalftonePictureClick();
+
+    // What those dialogs hand over, each a whole command that throws its
+    // error. takeSeed makes the seed the picture as Open Image does a file.
+    void takeSeed(const SeedRequest& request);
+    // Writes the last run's ranks as format (or, when null, the format the
+    // name's ending asks for).
+    void exportScreen(const QString& path, const veltrix::ScreenExport* format);
+    // Writes the report of the last run (PDF or PNG by the name's ending)
+    // and returns the sheet as a picture to show.
+    QImage writeQualityReport(const QString& path);
+    // The picture halftoned with the last run's screen, 1 white and 0 black
+    // in a one-bit image.
+    QImage halftonePicture(const QString& path);
+    // Writes a halftoned picture as a 1-bit PNG, or a PBM for ".pbm".
+    static void saveHalftone(const QString& path, const QImage& halftone);
+    // True from the end of a Make Screen until the next picture is opened.
+    bool hasScreen() const { return screenMade_; }
+
     // The memory limit of Open Image and Make Screen, asked at every
     // command: the default limit (defaultMemoryLimit) unless replaced, as
     // tests do.
@@ -104,6 +143,11 @@ private:
     void createPictureArea();
     void createStatusBar();
     void createDialogs();
+    void createBeyondCommands();
+    QAction* addCommand(const char* name, const QString& text, const QKeySequence& keys,
+                        void (TMainForm::*handler)());
+    void requireScreen() const;
+    void takeSourcePicture(veltrix::Image& picture, const QString& logLine);
     void placeOnScreen();
     // The height of the log box that shows this many lines.
     int memoHeightFor(int lines) const;
@@ -119,6 +163,10 @@ private:
     void requireMemoryFor(const char* command, std::int64_t bytes) const;
 
     std::function<std::int64_t()> memoryLimit_;
+    bool screenMade_ = false;
+    // New Seed opens on the request last taken.
+    std::shared_ptr<SeedRequest> lastSeed_;
+    QString screenName_ = QStringLiteral("the window's screen");
 };
 
 extern TMainForm* MainForm;

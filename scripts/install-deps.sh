@@ -11,6 +11,7 @@ packages=(
   ghostscript python3
   clang libclang-rt-14-dev
   imagemagick graphicsmagick
+  xvfb openbox xdotool
 )
 
 missing=()

@@ -1,0 +1,331 @@
+// The window's commands beyond the dock: New Seed, Ranking, Export Screen,
+// Quality Report and Halftone a Picture. The dialogs collect the request;
+// the work is the Qt-free libraries', the same as veltrix-screen's.
+#include "MainFormSource.h"
+
+#include "AtomicFile.h"
+#include "BmpReader.h"
+#include "ExceptionDisplay.h"
+#include "Halftone.h"
+#include "ImageViewer.h"
+#include "MemoryLimit.h"
+#include "PbmWriter.h"
+#include "GrayPng.h"
+#include "Picture.h"
+#include "PictureView.h"
+#include "RankingDialog.h"
+#include "ReportWriter.h"
+#include "ScreenExports.h"
+#include "ScreenMeasures.h"
+#include "SeedDialog.h"
+#include "SeedFiles.h"
+#include "SeedRequest.h"
+#include "export/FileKind.h"
+#include "order/TurnOnOrder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
+
+namespace {
+
+std::string toFileSystemPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The name as a save dialog returned it, with the selected type's ending
+// added when it has none.
+QString withEnding(const QString& path, const QString& ending)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + ending : path;
+}
+
+// A file dialog the window's tests and users drive alike.
+QString askForFile(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
+                   const QStringList& filters, int* chosenFilter = nullptr)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (chosenFilter)
+        *chosenFilter = int(filters.indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().first();
+}
+
+QString filterOf(const veltrix::ScreenExport& format)
+{
+    QStringList patterns;
+    for (const std::string& extension : format.extensions)
+        patterns << QStringLiteral("*") + QString::fromStdString(extension);
+    return QString::fromStdString(format.title) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+        + QStringLiteral(")");
+}
+
+// A progress dialog for long work: the window stays painted behind it and
+// takes no input until it closes.
+class WorkProgress {
+public:
+    WorkProgress(QWidget* parent)
+        : dialog_(QString(), QString(), 0, 0, parent)
+    {
+        dialog_.setWindowTitle(QString::fromUtf8(ExceptionDisplay::kTitle));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setCancelButton(nullptr);
+    }
+
+    // Runs work on a thread of its own, painting meanwhile; returns its
+    // result or throws what it threw.
+    template <typename Work>
+    auto run(const QString& text, Work work)
+    {
+        show(text);
+        auto result = std::async(std::launch::async, std::move(work));
+        while (result.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+            QApplication::processEvents(QEventLoop::AllEvents, 15);
+        return result.get();
+    }
+
+    // For work that must stay on this thread: shows text first.
+    void show(const QString& text)
+    {
+        dialog_.setLabelText(text);
+        dialog_.setValue(0);
+        QApplication::processEvents();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
+} // namespace
+
+void TMainForm::createBeyondCommands()
+{
+    NewSeed_Action = addCommand("NewSeed_Action", tr("New Seed…"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        &TMainForm::NewSeedClick);
+    Ranking_Action = addCommand("Ranking_Action", tr("Ranking…"), QKeySequence(Qt::CTRL | Qt::Key_M),
+        &TMainForm::RankingClick);
+    ExportScreen_Action = addCommand("ExportScreen_Action", tr("Export Screen…"),
+        QKeySequence(Qt::CTRL | Qt::Key_E), &TMainForm::ExportScreenClick);
+    QualityReport_Action = addCommand("QualityReport_Action", tr("Quality Report…"),
+        QKeySequence(Qt::CTRL | Qt::Key_R), &TMainForm::QualityReportClick);
+    HalftonePicture_Action = addCommand("HalftonePicture_Action", tr("Halftone a Picture…"),
+        QKeySequence(Qt::CTRL | Qt::Key_H), &TMainForm::HalftonePictureClick);
+
+    // The large picture view offers the seed; the screen view what is made
+    // from the screen.
+    Halftone_Image->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Halftone_Image->addActions({ NewSeed_Action, QualityReport_Action, HalftonePicture_Action });
+    HalftoneImage->setContextMenuPolicy(Qt::ActionsContextMenu);
+    HalftoneImage->addActions({ Ranking_Action, ExportScreen_Action, QualityReport_Action, HalftonePicture_Action });
+}
+
+// The shortcuts reach the command from every window of the program, the
+// floating tool windows included, but not past a modal dialog.
+QAction* TMainForm::addCommand(const char* name, const QString& text, const QKeySequence& keys,
+                               void (TMainForm::*handler)())
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TMainForm::requireScreen() const
+{
+    if (!screenMade_)
+        throw std::runtime_error("There is no screen yet: Make Screen makes one");
+}
+
+void TMainForm::NewSeedClick()
+{
+    SeedDialog dialog(this);
+    dialog.setFont(font());
+    if (lastSeed_)
+        dialog.setRequest(*lastSeed_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const SeedRequest request = dialog.request();
+    takeSeed(request);
+    lastSeed_ = std::make_shared<SeedRequest>(request);
+}
+
+void TMainForm::takeSeed(const SeedRequest& request)
+{
+    veltrix::requireMemory(request.bytes(), memoryLimit_(), "The seed");
+    // Through the seed's bitmap file, so the picture is the one Open Image
+    // reads from the file veltrix-screen seed writes.
+    veltrix::Image picture = veltrix::decodeBmp(veltrix::encodeOneBitBmp(request.make()));
+    takeSourcePicture(picture, QString::fromStdString(request.logLine()));
+    // The report's title: "seed random 64x64, share 0.5, rng 1".
+    screenName_ = QString::fromStdString(request.logLine()).replace(0, 1, QLatin1Char('s'));
+}
+
+void TMainForm::RankingClick()
+{
+    RankingDialog dialog(Ranking, this);
+    dialog.setFont(font());
+    if (dialog.exec() == QDialog::Accepted && dialog.options())
+        Ranking = *dialog.options();
+}
+
+void TMainForm::ExportScreenClick()
+{
+    requireScreen();
+    QStringList filters;
+    for (const veltrix::ScreenExport& format : veltrix::screenExports())
+        filters << filterOf(format);
+    int chosen = -1;
+    const QString path = askForFile(this, tr("Export Screen"), QFileDialog::AcceptSave, filters, &chosen);
+    if (path.isEmpty())
+        return;
+    // The name's ending decides when it names another type than the chosen one.
+    const veltrix::ScreenExport* format = chosen >= 0 ? &veltrix::screenExports()[std::size_t(chosen)] : nullptr;
+    const std::string extension = veltrix::fileExtension(toFileSystemPath(path));
+    if (format && !extension.empty()
+        && std::find(format->extensions.begin(), format->extensions.end(), extension) == format->extensions.end())
+        format = nullptr;
+    exportScreen(path, format);
+}
+
+void TMainForm::exportScreen(const QString& path, const veltrix::ScreenExport* format)
+{
+    requireScreen();
+    const std::string fileName = toFileSystemPath(path);
+    if (!format)
+        format = veltrix::screenExportFor(fileName);
+    if (!format)
+        throw std::runtime_error("Cannot export '" + path.toStdString()
+            + "': name it .ps, .xml, .h, .json, .png, .pgm, .tos or .tif, or choose the type");
+    // The turn-on order and the file at their longest: 16 bytes a pixel and
+    // about 50 more.
+    veltrix::requireMemory(std::int64_t { RankBitmap->width() } * RankBitmap->height() * 66, memoryLimit_(),
+        "Export Screen of " + std::to_string(RankBitmap->width()) + " x " + std::to_string(RankBitmap->height())
+            + " pixels");
+    const std::vector<std::uint8_t> bytes = veltrix::encodeScreenExport(*format, *RankBitmap, fileName);
+    veltrix::writeFileAtomically(fileName, bytes);
+}
+
+void TMainForm::QualityReportClick()
+{
+    requireScreen();
+    const QStringList filters { tr("PDF sheet (*.pdf)"), tr("PNG sheet (*.png)") };
+    int chosen = 0;
+    const QString path = askForFile(this, tr("Quality Report"), QFileDialog::AcceptSave, filters, &chosen);
+    if (path.isEmpty())
+        return;
+    const QString file = withEnding(path, chosen == 1 ? QStringLiteral(".png") : QStringLiteral(".pdf"));
+    const QImage sheet = writeQualityReport(file);
+    auto* viewer = new ImageViewer(tr("Quality Report – %1").arg(QFileInfo(file).fileName()), sheet, {}, this);
+    viewer->setObjectName(QStringLiteral("QualityReportViewer"));
+    viewer->show();
+}
+
+QImage TMainForm::writeQualityReport(const QString& path)
+{
+    requireScreen();
+    const std::string fileName = toFileSystemPath(path);
+    const std::string extension = veltrix::fileExtension(fileName);
+    if (extension != ".pdf" && extension != ".png")
+        throw std::runtime_error("Cannot write the report '" + path.toStdString() + "': name it .pdf or .png");
+    const std::int64_t pixels = std::int64_t { RankBitmap->width() } * RankBitmap->height();
+    if (pixels > veltrix::kMaxMeasuredPixels)
+        throw std::runtime_error("The report measures screens up to 1024 x 1024 pixels, not "
+            + std::to_string(RankBitmap->width()) + " x " + std::to_string(RankBitmap->height()));
+    const veltrix::TurnOnOrder order = veltrix::turnOnOrderFromRanks(*RankBitmap);
+    WorkProgress progress(this);
+    const veltrix::ScreenMeasures measures = progress.run(tr("Measuring the screen at every level…"),
+        [&order] { return veltrix::measureScreen(order, veltrix::standardPictureLevels()); });
+    // The sheet is drawn with Qt's painting, which stays on this thread.
+    progress.show(tr("Drawing the sheet…"));
+    const veltrix::ReportInput input { screenName_.toStdString(), "the ranks of the window's last Make Screen",
+        &order, &measures, std::nullopt };
+    const veltrix::ReportFormat format
+        = extension == ".png" ? veltrix::ReportFormat::Png : veltrix::ReportFormat::Pdf;
+    const std::vector<std::uint8_t> file = veltrix::renderReport(input, format);
+    veltrix::writeFileAtomically(fileName, file);
+    const std::vector<std::uint8_t> shown
+        = format == veltrix::ReportFormat::Png ? file : veltrix::renderReport(input, veltrix::ReportFormat::Png);
+    QImage sheet;
+    sheet.loadFromData(shown.data(), int(shown.size()), "PNG");
+    return sheet;
+}
+
+void TMainForm::HalftonePictureClick()
+{
+    requireScreen();
+    const QString path = askForFile(this, tr("Halftone a Picture"), QFileDialog::AcceptOpen,
+        { tr("Pictures (*.png *.bmp *.pgm)"), tr("All files (*)") });
+    if (path.isEmpty())
+        return;
+    const QImage halftone = halftonePicture(path);
+    const auto save = [this, halftone] {
+        int chosen = 0;
+        const QString out = askForFile(QApplication::activeWindow(), tr("Save the Halftone"),
+            QFileDialog::AcceptSave, { tr("1-bit PNG (*.png)"), tr("PBM (*.pbm)") }, &chosen);
+        if (!out.isEmpty())
+            ExceptionDisplay::run([&] {
+                saveHalftone(withEnding(out, chosen == 1 ? QStringLiteral(".pbm") : QStringLiteral(".png")), halftone);
+            });
+    };
+    auto* viewer = new ImageViewer(tr("Halftone – %1").arg(QFileInfo(path).fileName()), halftone, save, this);
+    viewer->setObjectName(QStringLiteral("HalftoneViewer"));
+    viewer->show();
+}
+
+QImage TMainForm::halftonePicture(const QString& path)
+{
+    requireScreen();
+    const veltrix::TurnOnOrder order = veltrix::turnOnOrderFromRanks(*RankBitmap);
+    const std::int64_t limit = memoryLimit_();
+    const auto picture = veltrix::openPicture(toFileSystemPath(path), [&](std::int64_t width, std::int64_t height, std::int64_t) {
+        // The halftoning and the window's one-bit copy of it.
+        veltrix::requireMemory(veltrix::halftoneBytes(width, height) + (width + 32) * height / 8, limit,
+            "Halftone a Picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    });
+    const veltrix::BilevelImage result = veltrix::halftonePicture(order, *picture);
+    QImage image(result.width, result.height, QImage::Format_Mono);
+    image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    for (int y = 0; y < result.height; ++y)
+        std::copy_n(result.rows.begin() + std::ptrdiff_t(y * result.rowBytes()), result.rowBytes(), image.scanLine(y));
+    return image;
+}
+
+void TMainForm::saveHalftone(const QString& path, const QImage& halftone)
+{
+    veltrix::BilevelImage image;
+    image.width = halftone.width();
+    image.height = halftone.height();
+    const QImage mono = halftone.convertToFormat(QImage::Format_Mono);
+    const bool whiteIsOne = mono.colorCount() == 2 && qGray(mono.color(1)) > qGray(mono.color(0));
+    image.rows.resize(image.rowBytes() * std::size_t(image.height));
+    const int unused = int(image.rowBytes() * 8) - image.width;
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* row = image.rows.data() + std::size_t(y) * image.rowBytes();
+        std::copy_n(mono.constScanLine(y), image.rowBytes(), row);
+        for (std::size_t i = 0; i < image.rowBytes(); ++i)
+            row[i] = whiteIsOne ? row[i] : std::uint8_t(~row[i]);
+        if (image.rowBytes() > 0)
+            row[image.rowBytes() - 1] &= std::uint8_t(0xFF << unused);
+    }
+    const std::string fileName = toFileSystemPath(path);
+    veltrix::writeFileAtomically(fileName,
+        veltrix::fileExtension(fileName) == ".pbm" ? veltrix::encodePbm(image)
+                                                    : veltrix::encodeGrayPng(image.width, image.height, 1, image.rows));
+}

@@ -1,0 +1,95 @@
+#include "SeedRequest.h"
+
+#include "BlueNoiseSeed.h"
+#include "LatticeSeed.h"
+#include "RandomSeed.h"
+#include "SeedLattice.h"
+#include "ThresholdSeed.h"
+
+#include <cstdio>
+
+namespace {
+
+// Shortest decimal that reads back as the same double, as a user typed it.
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+std::string sizeText(int width, int height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+} // namespace
+
+veltrix::SeedPattern SeedRequest::make() const
+{
+    switch (kind) {
+    case Kind::Random:
+        veltrix::checkSeedSize(width, height);
+        return veltrix::randomSeed(
+            width, height, veltrix::whiteCountForShare(share, std::int64_t { width } * height), rng);
+    case Kind::Lattice: {
+        veltrix::checkSeedSize(width, height);
+        const veltrix::DotShape shape = veltrix::parseDotShape(dot);
+        const std::int64_t count = veltrix::whiteCountForShare(share, std::int64_t { width } * height);
+        return veltrix::latticeSeed(veltrix::nearestLattice(width, height, angle, period), shape, count);
+    }
+    case Kind::Blue:
+        veltrix::checkBlueNoiseSeed(width, height, share, blueMatrixSize, blueWeights);
+        return veltrix::blueNoiseSeed(width, height, share, rng, blueMatrixSize, blueWeights).seed;
+    case Kind::Threshold:
+        return veltrix::thresholdSeed(picturePath, level);
+    }
+    return {};
+}
+
+std::vector<std::string> SeedRequest::latticeLines() const
+{
+    if (kind != Kind::Lattice)
+        return {};
+    veltrix::checkSeedSize(width, height);
+    return veltrix::describeLattice(veltrix::nearestLattice(width, height, angle, period), std::nullopt);
+}
+
+std::string SeedRequest::logLine() const
+{
+    switch (kind) {
+    case Kind::Random:
+        return "Seed random " + sizeText(width, height) + ", share " + number(share) + ", rng "
+            + std::to_string(rng);
+    case Kind::Lattice:
+        return "Seed lattice " + sizeText(width, height) + ", angle " + number(angle) + ", period "
+            + number(period) + ", dot " + dot + ", share " + number(share);
+    case Kind::Blue:
+        return "Seed blue " + sizeText(width, height) + ", share " + number(share) + ", rng " + std::to_string(rng)
+            + ", weights " + veltrix::weightsName(blueWeights) + ", m " + std::to_string(blueMatrixSize);
+    case Kind::Threshold:
+        return "Seed threshold " + picturePath + ", level " + std::to_string(level);
+    }
+    return {};
+}
+
+std::int64_t SeedRequest::bytes() const
+{
+    const std::int64_t pixels = std::int64_t { width } * height;
+    switch (kind) {
+    case Kind::Random:
+        return pixels * veltrix::kRandomSeedBytesPerPixel;
+    case Kind::Lattice:
+        return pixels * veltrix::kLatticeSeedBytesPerPixel;
+    case Kind::Blue:
+        return veltrix::blueNoiseSeedBytes(width, height, blueMatrixSize);
+    case Kind::Threshold:
+        return 0; // the picture is refused past the seed size limit before it is decoded
+    }
+    return 0;
+}
+
+double SeedRequest::defaultShare(Kind kind)
+{
+    return kind == Kind::Blue ? veltrix::kBlueNoiseDefaultShare : 0.5;
+}

@@ -1,0 +1,545 @@
+#include "BmpReader.h"
+#include "DialogDriver.h"
+#include "ImageViewer.h"
+#include "MainFormSource.h"
+#include "NumIO.h"
+#include "PictureView.h"
+#include "RankingDialog.h"
+#include "ScreenExports.h"
+#include "SeedDialog.h"
+#include "SeedFiles.h"
+#include "SeedRequest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray bytesOf(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Runs veltrix-screen; fails the test unless it exits with 0.
+bool runTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(VELTRIX_SCREEN_PROGRAM), arguments);
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning() << "veltrix-screen" << arguments << "failed:" << tool.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+// Answers the next modal dialog of type Dialog with what act does to it.
+template <typename Dialog>
+void answerDialog(std::function<void(Dialog&)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+    });
+    timer->start(10);
+}
+
+QString logOf(const TMainForm& form)
+{
+    return form.Information_Memo->toPlainText();
+}
+
+// A 32 x 32 random seed, made in the window and as a file veltrix-screen reads.
+SeedRequest smallRandom()
+{
+    SeedRequest request;
+    request.width = 32;
+    request.height = 32;
+    request.share = 0.3;
+    request.rng = 7;
+    return request;
+}
+
+} // namespace
+
+class BeyondCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newSeedDefaultIsTheToolsRandomSeed();
+    void newSeedKindsMatchTheTool_data();
+    void newSeedKindsMatchTheTool();
+    void newSeedRefusals();
+    void rankingReachesTheNextMakeScreen();
+    void exportMatchesTheTool_data();
+    void exportMatchesTheTool();
+    void exportThroughItsDialog();
+    void commandsRefuseWithoutAScreen();
+    void exportRefusesUnwritableAndUnknownNames();
+    void qualityReportWritesAndShowsTheSheet();
+    void halftoneMatchesTheTool();
+    void halftoneRefusesUnreadablePicture();
+    void shortcutsAndContextMenus();
+};
+
+// OK at once in New Seed gives veltrix-screen's `seed random 64x64`, taken
+// as Open Image takes that file.
+void BeyondCommandsTest::newSeedDefaultIsTheToolsRandomSeed()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString cliSeed = folder.filePath(QStringLiteral("random.bmp"));
+    QVERIFY(runTool({ QStringLiteral("seed"), QStringLiteral("random"), QStringLiteral("64x64"), cliSeed }));
+
+    TMainForm form;
+    form.show();
+    QString preview;
+    answerDialog<SeedDialog>([&preview](SeedDialog& dialog) {
+        preview = dialog.notes();
+        QVERIFY(dialog.seed().has_value());
+        QCOMPARE(bytesOf(veltrix::encodeOneBitBmp(*dialog.seed())).size(), qsizetype(62 + 64 * 8));
+        dialog.accept();
+    });
+    form.NewSeed_Action->trigger();
+    QCOMPARE(preview, QStringLiteral("white pixels: 2048 of 4096"));
+
+    const SeedRequest request;
+    QCOMPARE(bytesOf(veltrix::encodeOneBitBmp(request.make())), readAll(cliSeed));
+    veltrix::Image opened;
+    veltrix::loadBmpFile(cliSeed.toStdString(), opened);
+    QVERIFY(*form.SourceBitmap == opened);
+    QCOMPARE(logOf(form), QStringLiteral("Seed random 64x64, share 0.5, rng 1\nFile size...\n64 x 64"));
+    QCOMPARE(form.Width_NumIO->text(), QStringLiteral("64"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("2048"));
+    QCOMPARE(form.FrameBitmap->width(), 64 + 2 * 8);
+    QCOMPARE(form.Halftone_Image->picture().size(), QSize(64, 64));
+}
+
+void BeyondCommandsTest::newSeedKindsMatchTheTool_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("dot");
+    QTest::addColumn<QStringList>("toolArguments"); // OUT and PICTURE are %out and %picture
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("random 40x24 share 0.25 rng 99")
+        << int(SeedRequest::Kind::Random) << QString()
+        << QStringList { "random", "40x24", "%out", "--share", "0.25", "--rng", "99" }
+        << "Seed random 40x24, share 0.25, rng 99";
+    QTest::newRow("lattice 64x64 at 45 degrees, period 11.3")
+        << int(SeedRequest::Kind::Lattice) << "round"
+        << QStringList { "lattice", "64x64", "%out", "--angle", "45", "--period", "11.3", "--share", "0.25" }
+        << "Seed lattice 64x64, angle 45, period 11.3, dot round, share 0.25";
+    QTest::newRow("lattice, square dots")
+        << int(SeedRequest::Kind::Lattice) << "square"
+        << QStringList { "lattice", "64x64", "%out", "--angle", "45", "--period", "11.3", "--dot", "square",
+               "--share", "0.25" }
+        << "Seed lattice 64x64, angle 45, period 11.3, dot square, share 0.25";
+    QTest::newRow("blue 64x64 share 0.25 rng 99")
+        << int(SeedRequest::Kind::Blue) << QString()
+        << QStringList { "blue", "64x64", "%out", "--share", "0.25", "--rng", "99" }
+        << "Seed blue 64x64, share 0.25, rng 99, weights gauss:1.9, m 6";
+    QTest::newRow("threshold of a picture at level 100")
+        << int(SeedRequest::Kind::Threshold) << QString()
+        << QStringList { "threshold", "%picture", "%out", "--level", "100" } << "Seed threshold %picture, level 100";
+}
+
+void BeyondCommandsTest::newSeedKindsMatchTheTool()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, dot);
+    QFETCH(QStringList, toolArguments);
+    QFETCH(QString, logLine);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString out = folder.filePath(QStringLiteral("seed.bmp"));
+    const QString picture = folder.filePath(QStringLiteral("picture.pgm"));
+    // A 16 x 8 ramp of grays 0, 16, ..., 240 in every row.
+    QByteArray pgm("P5\n16 8\n255\n");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            pgm.append(char(16 * x));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pgm);
+    file.close();
+    toolArguments.prepend(QStringLiteral("seed"));
+    toolArguments.replaceInStrings(QStringLiteral("%out"), out);
+    toolArguments.replaceInStrings(QStringLiteral("%picture"), picture);
+    QVERIFY(runTool(toolArguments));
+
+    TMainForm form;
+    answerDialog<SeedDialog>([&](SeedDialog& dialog) {
+        SeedRequest request;
+        request.kind = SeedRequest::Kind(kind);
+        request.width = kind == 0 ? 40 : 64;
+        request.height = kind == 0 ? 24 : 64;
+        request.share = 0.25;
+        request.rng = 99;
+        request.angle = 45;
+        request.period = 11.3;
+        request.dot = dot.toStdString();
+        request.picturePath = picture.toStdString();
+        request.level = 100;
+        dialog.setRequest(request);
+        if (request.kind == SeedRequest::Kind::Lattice)
+            QVERIFY2(dialog.notes().contains(QStringLiteral("dots")), qPrintable(dialog.notes()));
+        dialog.accept();
+    });
+    form.NewSeed_Action->trigger();
+    veltrix::Image opened;
+    veltrix::loadBmpFile(out.toStdString(), opened);
+    QVERIFY(*form.SourceBitmap == opened);
+    QCOMPARE(logOf(form).section(QLatin1Char('\n'), 0, 0), QString(logLine).replace(QStringLiteral("%picture"), picture));
+
+    // New Seed opens again on the seed taken; Cancel changes nothing.
+    QString reopened;
+    answerDialog<SeedDialog>([&reopened](SeedDialog& dialog) {
+        reopened = QString::fromStdString(dialog.request().logLine());
+        dialog.reject();
+    });
+    const QString before = logOf(form);
+    form.NewSeed_Action->trigger();
+    QCOMPARE(reopened, QString(logLine).replace(QStringLiteral("%picture"), picture));
+    QCOMPARE(logOf(form), before);
+}
+
+// A request the seed makers refuse offers no OK; an unreadable picture ends
+// in the one error box and changes nothing.
+void BeyondCommandsTest::newSeedRefusals()
+{
+    SeedDialog dialog;
+    SeedRequest request;
+    request.share = 1.0;
+    dialog.setRequest(request);
+    QVERIFY(!dialog.seed().has_value());
+    QVERIFY(dialog.notes().contains(QStringLiteral("share")));
+    request = SeedRequest {};
+    request.kind = SeedRequest::Kind::Lattice;
+    request.period = 1.0;
+    dialog.setRequest(request);
+    QVERIFY(!dialog.seed().has_value());
+    QVERIFY2(dialog.notes().contains(QStringLiteral("period")), qPrintable(dialog.notes()));
+
+    TMainForm form;
+    DialogDriver driver;
+    answerDialog<SeedDialog>([](SeedDialog& seedDialog) {
+        SeedRequest threshold;
+        threshold.kind = SeedRequest::Kind::Threshold;
+        threshold.picturePath = "/nonexistent/picture.png";
+        seedDialog.setRequest(threshold);
+        QVERIFY(!seedDialog.seed().has_value());
+        seedDialog.accept(); // as if OK were pressed before the preview said no
+    });
+    form.NewSeed_Action->trigger();
+    QTRY_COMPARE(driver.boxes().size(), 1);
+    QVERIFY2(driver.messages().first().startsWith(QStringLiteral("Cannot read the picture '/nonexistent/picture.png'")),
+        qPrintable(driver.messages().first()));
+    QCOMPARE(logOf(form), QString());
+    QVERIFY(form.SourceBitmap->isEmpty());
+}
+
+// Ranking's choice reaches the next Make Screen, which logs it and ranks
+// as veltrix-screen --growth --weights does.
+void BeyondCommandsTest::rankingReachesTheNextMakeScreen()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString seedPath = folder.filePath(QStringLiteral("seed.bmp"));
+    const QString toolRanks = folder.filePath(QStringLiteral("tool-ranks.tif"));
+    const SeedRequest request = smallRandom();
+    veltrix::saveSeed(seedPath.toStdString(), request.make());
+    QVERIFY(runTool({ "-m", "8", "--growth", "dispersed", "--weights", "gauss:1.9", "--ranks", toolRanks, seedPath,
+        folder.filePath(QStringLiteral("screen.bmp")) }));
+
+    TMainForm form;
+    form.takeSeed(request);
+    answerDialog<RankingDialog>([](RankingDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("rankingGrowth"))->setCurrentText(QStringLiteral("dispersed"));
+        dialog.findChild<QComboBox*>(QStringLiteral("rankingWeights"))->setCurrentText(QStringLiteral("gauss"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("rankingSigma"))->setText(QStringLiteral("1.9"));
+        dialog.accept();
+    });
+    form.Ranking_Action->trigger();
+    QCOMPARE(veltrix::rankingName(form.Ranking), std::string("growth dispersed, weights gauss:1.9"));
+    form.Maketone_ToolbarButton->click();
+    QVERIFY(logOf(form).endsWith(QStringLiteral("\nRanking: growth dispersed, weights gauss:1.9")));
+    const QString ranks = folder.filePath(QStringLiteral("ranks.tif"));
+    form.exportScreen(ranks, nullptr);
+    QCOMPARE(readAll(ranks), readAll(toolRanks));
+
+    // A sigma that does not parse offers no OK; back at the defaults the log says nothing.
+    RankingDialog dialog(form.Ranking);
+    dialog.findChild<QLineEdit*>(QStringLiteral("rankingSigma"))->setText(QStringLiteral("0"));
+    QVERIFY(!dialog.options().has_value());
+    QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    form.Ranking = {};
+    const QString before = logOf(form);
+    form.Maketone_ToolbarButton->click();
+    QCOMPARE(logOf(form), before);
+}
+
+void BeyondCommandsTest::exportMatchesTheTool_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    for (const veltrix::ScreenExport& format : veltrix::screenExports())
+        for (const std::string& extension : format.extensions) {
+            const QString option = QString::fromStdString(format.option);
+            const QString name = (format.option == "--im" ? QStringLiteral("thresholds") : QStringLiteral("screen"))
+                + QString::fromStdString(extension);
+            QTest::newRow(qPrintable(option + QLatin1Char(' ') + name)) << option << name;
+        }
+}
+
+// Every export of the window is byte for byte veltrix-screen's for the same
+// seed and options, chosen by type and, where the ending is unique, by name.
+void BeyondCommandsTest::exportMatchesTheTool()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString seedPath = folder.filePath(QStringLiteral("seed.bmp"));
+    veltrix::saveSeed(seedPath.toStdString(), smallRandom().make());
+    const QString toolFile = folder.filePath(QStringLiteral("tool-") + name);
+    QVERIFY(runTool({ option, toolFile, seedPath, folder.filePath(QStringLiteral("screen.bmp")) }));
+
+    TMainForm form;
+    form.takeSeed(smallRandom());
+    form.Maketone_ToolbarButton->click();
+    const auto& formats = veltrix::screenExports();
+    const auto format = std::find_if(formats.begin(), formats.end(),
+        [&](const veltrix::ScreenExport& row) { return QString::fromStdString(row.option) == option; });
+    QVERIFY(format != formats.end());
+    const QString byType = folder.filePath(QStringLiteral("by-type-") + name);
+    form.exportScreen(byType, &*format);
+    QCOMPARE(readAll(byType), readAll(toolFile));
+    QVERIFY(!readAll(byType).isEmpty());
+    if (veltrix::screenExportFor(name.toStdString()) == &*format) {
+        const QString byName = folder.filePath(name);
+        form.exportScreen(byName, nullptr);
+        QCOMPARE(readAll(byName), readAll(toolFile));
+    }
+}
+
+// The save dialog: the type chosen writes, unless the name's ending names
+// another export.
+void BeyondCommandsTest::exportThroughItsDialog()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TMainForm form;
+    form.takeSeed(smallRandom());
+    form.Maketone_ToolbarButton->click();
+    DialogDriver driver;
+    driver.typePath(folder.filePath(QStringLiteral("screen.json")));
+    form.ExportScreen_Action->trigger();
+    QCOMPARE(driver.fileDialogsSeen(), 1);
+    QCOMPARE(driver.boxes().size(), 0);
+    QVERIFY(readAll(folder.filePath(QStringLiteral("screen.json"))).startsWith("{"));
+    driver.typePath(folder.filePath(QStringLiteral("screen.ps")));
+    form.ExportScreen_Action->trigger();
+    QVERIFY(readAll(folder.filePath(QStringLiteral("screen.ps"))).startsWith("%!"));
+}
+
+void BeyondCommandsTest::commandsRefuseWithoutAScreen()
+{
+    TMainForm form;
+    DialogDriver driver;
+    form.ExportScreen_Action->trigger();
+    form.QualityReport_Action->trigger();
+    form.HalftonePicture_Action->trigger();
+    form.takeSeed(smallRandom());
+    form.ExportScreen_Action->trigger(); // a picture, but no Make Screen yet
+    form.Maketone_ToolbarButton->click();
+    QVERIFY(form.hasScreen());
+    form.takeSeed(smallRandom()); // a new picture: the last run's ranks are gone
+    QVERIFY(!form.hasScreen());
+    form.ExportScreen_Action->trigger();
+    QCOMPARE(driver.fileDialogsSeen(), 0);
+    QCOMPARE(driver.messages(), QStringList(5, QStringLiteral("There is no screen yet: Make Screen makes one.")));
+    for (const DialogDriver::Box& box : driver.boxes()) {
+        QCOMPARE(box.title, QStringLiteral("veltrix"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY(box.onlyOk);
+    }
+}
+
+void BeyondCommandsTest::exportRefusesUnwritableAndUnknownNames()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TMainForm form;
+    form.takeSeed(smallRandom());
+    form.Maketone_ToolbarButton->click();
+    DialogDriver driver;
+    driver.typePath(QStringLiteral("/nonexistent/folder/screen.ps"));
+    form.ExportScreen_Action->trigger();
+    driver.typePath(folder.filePath(QStringLiteral("report.docx")));
+    form.QualityReport_Action->trigger();
+    QTRY_COMPARE(driver.boxes().size(), 2);
+    QVERIFY2(driver.messages()[0].startsWith(QStringLiteral("Cannot save '/nonexistent/folder/screen.ps': ")),
+        qPrintable(driver.messages()[0]));
+    QCOMPARE(driver.messages()[1],
+        QStringLiteral("Cannot write the report '%1': name it .pdf or .png.").arg(folder.filePath(QStringLiteral("report.docx"))));
+    QVERIFY_THROWS_EXCEPTION(std::exception, form.exportScreen(folder.filePath(QStringLiteral("screen.doc")), nullptr));
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The report of the run's order, as veltrix-screen report draws it from the
+// run's order file: a PDF or a PNG, and the sheet in a viewer.
+void BeyondCommandsTest::qualityReportWritesAndShowsTheSheet()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString seedPath = folder.filePath(QStringLiteral("seed.bmp"));
+    veltrix::saveSeed(seedPath.toStdString(), smallRandom().make());
+    const QString order = folder.filePath(QStringLiteral("order.png"));
+    QVERIFY(runTool({ "--order", order, seedPath, folder.filePath(QStringLiteral("screen.bmp")) }));
+    const QString toolReport = folder.filePath(QStringLiteral("tool.png"));
+    QVERIFY(runTool({ "report", order, toolReport }));
+
+    TMainForm form;
+    form.takeSeed(smallRandom());
+    form.Maketone_ToolbarButton->click();
+    DialogDriver driver;
+    driver.typePath(folder.filePath(QStringLiteral("sheet.png")));
+    form.QualityReport_Action->trigger();
+    QCOMPARE(driver.boxes().size(), 0);
+    const QImage written(folder.filePath(QStringLiteral("sheet.png")));
+    const QImage tool(toolReport);
+    QVERIFY(!written.isNull());
+    QCOMPARE(written.size(), tool.size());
+    auto* viewer = form.findChild<ImageViewer*>(QStringLiteral("QualityReportViewer"));
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->picture().size(), written.size());
+    const double fitted = viewer->zoom();
+    QVERIFY(fitted < 1.0);
+    viewer->findChild<QPushButton*>(QStringLiteral("zoomIn"))->click();
+    QVERIFY(viewer->zoom() > fitted);
+    viewer->findChild<QPushButton*>(QStringLiteral("actualSize"))->click();
+    QCOMPARE(viewer->zoom(), 1.0);
+
+    const QImage sheet = form.writeQualityReport(folder.filePath(QStringLiteral("sheet.pdf")));
+    QVERIFY(readAll(folder.filePath(QStringLiteral("sheet.pdf"))).startsWith("%PDF-"));
+    QCOMPARE(sheet.size(), tool.size());
+}
+
+// The window halftones as veltrix-screen halftone does with the run's order,
+// and saves the 1-bit result as the tool writes it.
+void BeyondCommandsTest::halftoneMatchesTheTool()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString seedPath = folder.filePath(QStringLiteral("seed.bmp"));
+    veltrix::saveSeed(seedPath.toStdString(), smallRandom().make());
+    const QString order = folder.filePath(QStringLiteral("order.tos"));
+    QVERIFY(runTool({ "--order", order, seedPath, folder.filePath(QStringLiteral("screen.bmp")) }));
+    const QString picture = folder.filePath(QStringLiteral("ramp.pgm"));
+    QByteArray pgm("P5\n70 45\n255\n");
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 70; ++x)
+            pgm.append(char(x * 255 / 69));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pgm);
+    file.close();
+    for (const char* ending : { ".png", ".pbm" }) {
+        const QString toolOut = folder.filePath(QStringLiteral("tool") + QLatin1String(ending));
+        QVERIFY(runTool({ "halftone", order, picture, toolOut }));
+
+        TMainForm form;
+        form.takeSeed(smallRandom());
+        form.Maketone_ToolbarButton->click();
+        DialogDriver driver;
+        driver.typePath(picture);
+        form.HalftonePicture_Action->trigger();
+        QCOMPARE(driver.boxes().size(), 0);
+        auto* viewer = form.findChild<ImageViewer*>(QStringLiteral("HalftoneViewer"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->picture().size(), QSize(70, 45));
+        const QString saved = folder.filePath(QStringLiteral("window") + QLatin1String(ending));
+        driver.typePath(saved);
+        viewer->findChild<QPushButton*>(QStringLiteral("save"))->click();
+        QCOMPARE(readAll(saved), readAll(toolOut));
+        QVERIFY(!readAll(saved).isEmpty());
+    }
+}
+
+void BeyondCommandsTest::halftoneRefusesUnreadablePicture()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString garbage = folder.filePath(QStringLiteral("garbage.png"));
+    QFile file(garbage);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    TMainForm form;
+    form.takeSeed(smallRandom());
+    form.Maketone_ToolbarButton->click();
+    DialogDriver driver;
+    driver.typePath(garbage);
+    form.HalftonePicture_Action->trigger();
+    QTRY_COMPARE(driver.boxes().size(), 1);
+    QVERIFY2(driver.messages().first().startsWith(QStringLiteral("Cannot read the picture '%1': ").arg(garbage)),
+        qPrintable(driver.messages().first()));
+    QVERIFY(!form.findChild<ImageViewer*>());
+}
+
+void BeyondCommandsTest::shortcutsAndContextMenus()
+{
+    TMainForm form;
+    const struct {
+        QAction* action;
+        QString text;
+        QKeySequence keys;
+        bool onPicture;
+        bool onScreen;
+    } rows[] {
+        { form.NewSeed_Action, QStringLiteral("New Seed…"), QKeySequence(QStringLiteral("Ctrl+N")), true, false },
+        { form.Ranking_Action, QStringLiteral("Ranking…"), QKeySequence(QStringLiteral("Ctrl+M")), false, true },
+        { form.ExportScreen_Action, QStringLiteral("Export Screen…"), QKeySequence(QStringLiteral("Ctrl+E")), false, true },
+        { form.QualityReport_Action, QStringLiteral("Quality Report…"), QKeySequence(QStringLiteral("Ctrl+R")), true, true },
+        { form.HalftonePicture_Action, QStringLiteral("Halftone a Picture…"), QKeySequence(QStringLiteral("Ctrl+H")), true, true },
+    };
+    for (const auto& row : rows) {
+        QCOMPARE(row.action->text(), row.text);
+        QCOMPARE(row.action->shortcut(), row.keys);
+        QCOMPARE(form.Halftone_Image->actions().contains(row.action), row.onPicture);
+        QCOMPARE(form.HalftoneImage->actions().contains(row.action), row.onScreen);
+    }
+    // The key reaches the command: Ctrl+E before any screen says so.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    DialogDriver driver;
+    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+    QTRY_COMPARE(driver.messages(), QStringList { QStringLiteral("There is no screen yet: Make Screen makes one.") });
+}
+
+QTEST_MAIN(BeyondCommandsTest)
+#include "BeyondCommandsTest.moc"
