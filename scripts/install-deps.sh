@@ -11,6 +11,8 @@ packages=(
   ghostscript python3
   clang libclang-rt-14-dev
   imagemagick graphicsmagick
+  pybind11-dev python3-dev python3-numpy python3-pytest
+  help2man man-db dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()
