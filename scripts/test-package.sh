@@ -34,7 +34,8 @@ grep -qx "white at 128: $(( (128 * 32 * 32 + 254) / 255 ))" <<<"$consumer" || { 
 cmp "$scratch/consumer.pgm" "$scratch/built.pgm"
 
 # The installed Python module makes the tool's screen of the same seed.
-PYTHONPATH="$root/usr/lib/python3/dist-packages" python3 - "$root" "$seed" "$scratch/built.pgm" <<'PYTHON'
+# (Debian's interpreter, which the package is for.)
+PYTHONPATH="$root/usr/lib/python3/dist-packages" /usr/bin/python3 - "$root" "$seed" "$scratch/built.pgm" <<'PYTHON'
 import sys
 import numpy as np
 import veltrix
