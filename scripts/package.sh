@@ -9,5 +9,5 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
 rm -rf build/packages
 (cd build && cpack -G DEB)
-lintian --fail-on error --suppress-tags-from-file /dev/null build/packages/*.deb
+lintian --fail-on error build/packages/*.deb
 ls build/packages/*.deb
