@@ -192,4 +192,24 @@ py::array_t<std::uint8_t> bilevelToArray(const BilevelImage& image)
     return values;
 }
 
+BilevelImage arrayToBilevel(const py::handle& picture)
+{
+    const auto values = requireArray2D<std::uint8_t>(picture, "the black-and-white picture");
+    BilevelImage image;
+    image.width = int(values.shape(1));
+    image.height = int(values.shape(0));
+    image.rows.assign(image.rowBytes() * std::size_t(image.height), 0);
+    const std::uint8_t* source = values.data();
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x, ++source) {
+            if (*source != 0 && *source != 255)
+                throw std::invalid_argument("The black-and-white picture holds " + std::to_string(*source) + " at "
+                                            + std::to_string(x) + "," + std::to_string(y)
+                                            + ": only 0 (black) and 255 (white)");
+            if (*source == 255)
+                image.rows[std::size_t(y) * image.rowBytes() + std::size_t(x) / 8] |= std::uint8_t(0x80 >> (x % 8));
+        }
+    return image;
+}
+
 } // namespace veltrix::python

@@ -42,7 +42,9 @@ py::array_t<std::uint32_t> orderToArray(const TurnOnOrder& order);
 // uint16. The array must stay alive while the picture is read.
 std::unique_ptr<Picture> arrayToPicture(const py::handle& picture);
 
-// A black-and-white picture as a uint8 array, 255 white and 0 black.
+// A black-and-white picture as a uint8 array, 255 white and 0 black, and
+// back (any other value is refused).
 py::array_t<std::uint8_t> bilevelToArray(const BilevelImage& image);
+BilevelImage arrayToBilevel(const py::handle& picture);
 
 } // namespace veltrix::python

@@ -8,10 +8,12 @@
 
 #include "Errors.h"
 #include "FrameFill.h"
+#include "GrayPng.h"
 #include "JobMemory.h"
 #include "MeasureColumns.h"
 #include "MemoryLimit.h"
 #include "OrderImage.h"
+#include "PbmWriter.h"
 #include "PictureStatistics.h"
 #include "PostScriptHalftone.h"
 #include "RankingOptions.h"
@@ -280,4 +282,14 @@ PYBIND11_MODULE(veltrix, module)
             writeExport(path, order, [](const TurnOnOrder& o) { return encodeThresholdJson(o); });
         },
         py::arg("path"), py::arg("order"), "Writes width, height, rule, thresholds and turn-on index as JSON.");
+    module.def(
+        "write_halftone",
+        [](const std::string& path, const py::handle& picture) {
+            const BilevelImage image = arrayToBilevel(picture);
+            saveBytes(path, endsWith(path, ".pbm") ? encodePbm(image)
+                                                   : encodeGrayPng(image.width, image.height, 1, image.rows));
+        },
+        py::arg("path"), py::arg("picture"),
+        "Writes a halftoned picture (uint8, 255 white and 0 black) as a binary PBM for a .pbm\n"
+        "name, else as a 1-bit PNG, as veltrix-screen halftone does.");
 }

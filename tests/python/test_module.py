@@ -107,9 +107,13 @@ def test_halftone_equals_the_tools(run, veltrix, tmp_path, name):
     else:
         write_pgm(tmp_path / name, picture)
     run_tool("halftone", run["folder"] / "order.pgm", tmp_path / name, tmp_path / "out.pbm")
+    run_tool("halftone", run["folder"] / "order.pgm", tmp_path / name, tmp_path / "out.png")
     result = veltrix.halftone(picture, run["order"])
     assert result.dtype == np.uint8 and result.shape == picture.shape[:2]
     np.testing.assert_array_equal(result, read_pbm(tmp_path / "out.pbm"))
+    for written in ["written.pbm", "written.png"]:
+        veltrix.write_halftone(str(tmp_path / written), result)
+        assert (tmp_path / written).read_bytes() == (tmp_path / ("out" + written[-4:])).read_bytes()
 
 
 def test_measures_equal_the_reports_table(run, veltrix, tmp_path):
@@ -170,6 +174,7 @@ BAD_CALLS = [
     (lambda v: v.write_ps("/nonexistent/folder/screen.ps", ORDER), OSError, "/nonexistent/folder/screen.ps"),
     (lambda v: v.write_im("/tmp/thresholds.xml", ORDER, name="no spaces"), ValueError, "no spaces"),
     (lambda v: v.write_ranks("/tmp/ranks.pgm", ORDER), ValueError, ".tif"),
+    (lambda v: v.write_halftone("/tmp/dots.png", np.full((4, 4), 128, np.uint8)), ValueError, "128"),
     (lambda v: v.write_order("/tmp/order.png", np.arange(300 * 300, dtype=np.uint32).reshape(300, 300)),
      ValueError, "16 bits"),
 ]
