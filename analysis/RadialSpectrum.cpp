@@ -62,8 +62,11 @@ std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, doubl
         result.anisotropyDb = nan;
         if (n > 1 && mean > 0.0) {
             // A ring of equal powers has no anisotropy at all: minus infinity.
+            // The powers come from a single-precision transform, so powers
+            // equal but for its rounding count as equal.
             const double variance = squaredDeviations[ring] / (n - 1);
-            result.anisotropyDb = 10.0 * std::log10(variance / (mean * mean));
+            const double ratio = variance / (mean * mean);
+            result.anisotropyDb = ratio < kEqualPowersRatio ? -HUGE_VAL : 10.0 * std::log10(ratio);
         }
         rings.push_back(result);
     }

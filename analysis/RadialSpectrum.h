@@ -18,11 +18,17 @@ struct RadialRing {
     double power = 0.0;
     // Unbiased variance of the powers in the ring over their mean squared,
     // in dB: 0 for white noise, high where a ring holds a few strong peaks,
-    // minus infinity for equal powers. NaN for a ring of one wave or
-    // without power.
+    // minus infinity for equal powers (below kEqualPowersRatio). NaN for a
+    // ring of one wave or without power.
     double anisotropyDb = 0.0;
     int frequencies = 0; // how many waves (pairs f, -f) the ring holds
 };
+
+// Variance over mean squared below which a ring's powers are equal: the
+// spread a single-precision transform leaves on equal powers (a relative
+// deviation near 1e-7 times a few dozen steps) lies far below it, and no
+// pattern a screen makes is told apart by a ring flatter than -100 dB.
+constexpr double kEqualPowersRatio = 1e-10;
 
 // The radially averaged power spectrum and anisotropy (Ulichney's two
 // curves), ring by ring from the first step outwards; rings without a
@@ -31,7 +37,10 @@ struct RadialRing {
 std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, double whiteShare);
 
 // One figure for a level: the anisotropy averaged over the rings that have
-// one (as variance over mean squared), in dB; NaN when no ring has one.
+// one (as variance over mean squared), in dB. Minus infinity when every
+// such ring holds equal powers: a flat spectrum, as of a single white (or
+// black) pixel. NaN when no ring has one: the pattern is all black or all
+// white, or every ring holds a single wave (a screen one pixel high or wide).
 double meanAnisotropyDb(const std::vector<RadialRing>& rings);
 
 } // namespace veltrix

@@ -40,6 +40,7 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
     measures.height = order.height;
     measures.pictureLevels = pictureLevels;
     measures.pictureSpectra.resize(pictureLevels.size());
+    measures.pictureRings.resize(pictureLevels.size());
     for (int level = kFirstMeasuredLevel; level <= kLastMeasuredLevel; ++level) {
         const Pattern pattern = patternAtLevel(order, level);
         LevelMeasures measured;
@@ -49,13 +50,15 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
         measured.toneError = measured.whiteShare - double(level) / 255.0;
         PowerSpectrum spectrum = powerSpectrum(pattern);
         measured.peak = strongestFrequency(spectrum);
-        measured.rings = radialPowerSpectrum(spectrum, measured.whiteShare);
-        measured.meanAnisotropyDb = meanAnisotropyDb(measured.rings);
+        std::vector<RadialRing> rings = radialPowerSpectrum(spectrum, measured.whiteShare);
+        measured.meanAnisotropyDb = meanAnisotropyDb(rings);
         measured.fourConnected = dotsAndHoles(pattern, Connectivity::Four);
         measured.eightConnected = dotsAndHoles(pattern, Connectivity::Eight);
         for (std::size_t i = 0; i < pictureLevels.size(); ++i)
-            if (pictureLevels[i] == level)
+            if (pictureLevels[i] == level) {
                 measures.pictureSpectra[i] = spectrum;
+                measures.pictureRings[i] = rings;
+            }
         measures.levels.push_back(std::move(measured));
     }
     return measures;

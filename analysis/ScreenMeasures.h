@@ -5,7 +5,7 @@
 #include "PowerSpectrum.h"
 #include "RadialSpectrum.h"
 #include "SpectralPeak.h"
-#include "TurnOnOrder.h"
+#include "order/TurnOnOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,20 +19,22 @@ struct LevelMeasures {
     double whiteShare = 0.0; // 0 .. 1
     double toneError = 0.0; // whiteShare - level / 255
     SpectralPeak peak;
-    std::vector<RadialRing> rings;
-    double meanAnisotropyDb = 0.0;
+    double meanAnisotropyDb = 0.0; // over the level's rings (meanAnisotropyDb)
     DotsAndHoles fourConnected;
     DotsAndHoles eightConnected;
 };
 
 // The measures of a screen at every gray level strictly between black and
-// white, and the full power spectra at a few levels chosen for pictures.
+// white, and the full power spectra and their rings at a few levels chosen
+// for pictures. (A level has up to max(W, H) / sqrt(2) rings: kept at all
+// 254 levels, those of a screen one pixel high would take 4 KiB a pixel.)
 struct ScreenMeasures {
     int width = 0;
     int height = 0;
     std::vector<LevelMeasures> levels; // kFirstMeasuredLevel .. kLastMeasuredLevel, in order
     std::vector<int> pictureLevels;
     std::vector<PowerSpectrum> pictureSpectra; // one per picture level
+    std::vector<std::vector<RadialRing>> pictureRings; // one per picture level
 
     const LevelMeasures& at(int level) const { return levels[std::size_t(level - levels.front().level)]; }
     // The largest |whiteShare - level / 255| over the levels.

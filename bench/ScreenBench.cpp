@@ -4,7 +4,9 @@
 // over sizes and matrix sizes. Seeds are black and white with about half the
 // pixels white, or all white.
 
+#include "ClusterRelaxation.h"
 #include "EagerScreenEngine.h"
+#include "Errors.h"
 #include "FrameFill.h"
 #include "PictureStatistics.h"
 #include "ScreenEngine.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -59,17 +62,38 @@ void operator delete[](void* pointer, std::size_t) noexcept { release(pointer); 
 
 namespace {
 
-enum class SeedKind { HalfWhite, AllWhite };
+enum class SeedKind { HalfWhite, AllWhite, AllBlack, OneWhite, TenthWhite };
+
+veltrix::Image seedOf(int width, int height, SeedKind kind)
+{
+    std::mt19937 random(20240601u + unsigned(width));
+    std::bernoulli_distribution white(kind == SeedKind::TenthWhite ? 0.1 : 0.5);
+    veltrix::Image seed(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool isWhite = false;
+            switch (kind) {
+            case SeedKind::HalfWhite:
+            case SeedKind::TenthWhite:
+                isWhite = white(random);
+                break;
+            case SeedKind::AllWhite:
+                isWhite = true;
+                break;
+            case SeedKind::AllBlack:
+                break;
+            case SeedKind::OneWhite:
+                isWhite = x == width / 2 && y == height / 2;
+                break;
+            }
+            std::memset(seed.scanLine(y) + x * 3, isWhite ? 255 : 0, 3);
+        }
+    return seed;
+}
 
 veltrix::Image seedOf(int side, SeedKind kind)
 {
-    std::mt19937 random(20240601u + unsigned(side));
-    std::bernoulli_distribution white(0.5);
-    veltrix::Image seed(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            std::memset(seed.scanLine(y) + x * 3, kind == SeedKind::AllWhite || white(random) ? 255 : 0, 3);
-    return seed;
+    return seedOf(side, side, kind);
 }
 
 veltrix::WorkingState openedState(const veltrix::Image& seed, int m)
@@ -160,14 +184,13 @@ BENCHMARK(SpeedupOverPreviousEngine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The engine alone: side, m, and 1 for an all-white seed. Counters: the heap
-// at its peak per pixel (working images included), and per iteration the
-// candidates examined and the densities summed in full.
-void Engine(benchmark::State& state)
+// The engine alone: side, m, and the seed kind (0 half white, 1 all white,
+// 2 all black, 3 one white pixel); EngineWide: width, height, m, kind.
+// Counters: the heap at its peak per pixel (working images included), and
+// per iteration the candidates examined and the densities summed in full.
+void measureEngine(benchmark::State& state, const veltrix::Image& seed, int m)
 {
-    const int side = int(state.range(0));
-    const int m = int(state.range(1));
-    const veltrix::Image seed = seedOf(side, state.range(2) ? SeedKind::AllWhite : SeedKind::HalfWhite);
+    const int side = seed.width();
     veltrix::EngineStatistics statistics;
     std::int64_t peakBytes = 0;
     for (auto _ : state) {
@@ -176,13 +199,21 @@ void Engine(benchmark::State& state)
         heapPeak = before;
         veltrix::WorkingState screenState = openedState(seed, m);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, {}, &statistics));
+        try {
+            benchmark::DoNotOptimize(veltrix::makeScreenWith(screenState, nullptr, {}, &statistics));
+        } catch (const veltrix::InvalidOperation&) {
+            // an all-black seed: no rank to scale, after both phases ran
+        }
         peakBytes = heapPeak.load() - before;
     }
-    const double pixels = double(side) * side;
+    const double pixels = double(side) * seed.height();
     state.counters["heap_B_per_pixel"] = double(peakBytes) / pixels;
     state.counters["examined_per_iteration"] = double(statistics.candidatesExamined) / double(statistics.iterations);
     state.counters["exact_per_iteration"] = double(statistics.exactSums) / double(statistics.iterations);
+}
+void Engine(benchmark::State& state)
+{
+    measureEngine(state, seedOf(int(state.range(0)), SeedKind(state.range(2))), int(state.range(1)));
 }
 BENCHMARK(Engine)
     ->Args({16, 8, 0})
@@ -194,7 +225,62 @@ BENCHMARK(Engine)
     ->Args({1024, 8, 0})
     ->Args({256, 32, 0})
     ->Args({128, 8, 1})
+    ->Args({256, 0, 0})
+    ->Args({256, 1, 0})
+    ->Args({256, 0, 1})
+    ->Args({256, 1, 1})
+    ->Args({256, 0, 2})
+    ->Args({256, 1, 2})
+    ->Args({256, 0, 3})
+    ->Args({256, 1, 3})
     ->Unit(benchmark::kMillisecond);
+
+void EngineWide(benchmark::State& state)
+{
+    measureEngine(state, seedOf(int(state.range(0)), int(state.range(1)), SeedKind(state.range(3))),
+                  int(state.range(2)));
+}
+BENCHMARK(EngineWide)->Args({1100, 1000, 0, 0})->Unit(benchmark::kMillisecond);
+
+// A dispersed (blue-noise) mask: side, m and sigma in tenths, Gaussian
+// weights, dispersed growth, from a seed with a tenth of its pixels white.
+void DispersedMask(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const veltrix::Image seed = seedOf(side, SeedKind::TenthWhite);
+    for (auto _ : state) {
+        state.PauseTiming();
+        veltrix::WorkingState screenState = openedState(seed, int(state.range(1)));
+        screenState.Ranking.growth = veltrix::Growth::Dispersed;
+        screenState.Ranking.weights = veltrix::parseWeights("gauss:" + std::to_string(state.range(2) / 10) + "."
+                                                            + std::to_string(state.range(2) % 10));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(veltrix::makeScreen(screenState));
+    }
+}
+BENCHMARK(DispersedMask)->Args({256, 6, 19})->Args({1024, 6, 19})->Unit(benchmark::kMillisecond);
+
+// Void-and-cluster's relaxation of a random tenth-white pattern: side, m,
+// sigma in tenths.
+void RelaxClustersAndVoids(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const veltrix::Image seed = seedOf(side, SeedKind::TenthWhite);
+    std::vector<std::uint8_t> pattern(std::size_t(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pattern[std::size_t(y) * side + x] = seed.scanLine(y)[x * 3];
+    const veltrix::Weights weights = veltrix::parseWeights("gauss:" + std::to_string(state.range(2) / 10) + "."
+                                                           + std::to_string(state.range(2) % 10));
+    std::int64_t swaps = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> relaxed = pattern;
+        swaps = veltrix::relaxClustersAndVoids(relaxed, side, side, int(state.range(1)), weights);
+        benchmark::DoNotOptimize(relaxed.data());
+    }
+    state.counters["swaps"] = double(swaps);
+}
+BENCHMARK(RelaxClustersAndVoids)->Args({256, 6, 19})->Unit(benchmark::kMillisecond);
 
 // The engine with the portable density kernel, as on a processor without AVX2.
 void EngineScalarKernel(benchmark::State& state)

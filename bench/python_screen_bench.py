@@ -11,6 +11,7 @@ Engine/256/8/0 gives the engine alone."""
 import os
 import resource
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -19,10 +20,24 @@ import time
 import numpy as np
 import veltrix
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scripts"))
-from one_bit_bmp import one_bit_bmp  # noqa: E402
-
 SIDE, M, RUNS = 256, 8, 7
+
+
+def one_bit_bmp(width, height, white):
+    """A 1-bit Windows bitmap (black and white palette, rows bottom up, each
+    padded to 4 bytes) whose white pixels are the row-major indexes in white."""
+    stride = ((width + 31) // 32) * 4
+    bits = np.zeros(width * height, np.uint8)
+    bits[list(white)] = 1
+    rows = np.packbits(bits.reshape(height, width), axis=1)
+    padded = np.zeros((height, stride), np.uint8)
+    padded[:, :rows.shape[1]] = rows
+    pixels = padded[::-1].tobytes()
+    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(pixels), 2835, 2835, 2, 2)
+    return header + info + palette + pixels
 
 
 def children_time():

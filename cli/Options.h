@@ -1,56 +1,65 @@
 #pragma once
 
+#include "model/RankingOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veltrix::cli {
 
-// What one invocation of veltrix-screen asks for.
-struct Options {
-    enum class Mode { Screen, Info, Halftone, Export, Help, Version, Report };
+struct ExportFormat;
 
-    Mode mode = Mode::Screen;
-    std::int32_t matrixSize = 8;
-    bool matrixSizeGiven = false; // -m appeared on the command line
-    std::string seedPath;
-    std::string outPath; // Screen and Halftone
-    std::optional<std::string> ranksPath;
-    std::optional<std::string> pngPath;
-    // Screen and Export: the exports of the screen's turn-on order (ScreenExports.h).
-    std::optional<std::string> orderPath;
-    std::optional<std::string> psPath;
-    std::optional<std::string> ps16Path;
-    std::optional<std::string> imPath;
-    std::string imName = "veltrix";
-    std::optional<std::string> cHeaderPath;
-    std::optional<std::string> jsonPath;
-    // Halftone only: veltrix-screen halftone SCREEN PICTURE OUT (screenPath
-    // below is its SCREEN, and Export's: veltrix-screen export SCREEN ...).
-    std::string picturePath;
+// One export the command line asks for: its row of the format table
+// (ExportFormats.h) and the file to write.
+struct RequestedExport {
+    const ExportFormat* format = nullptr;
+    std::string path;
+};
+
+// What one invocation of veltrix-screen asks for, filled by the option rows
+// and operands of its command (Command.h).
+struct Options {
+    // Global: every command takes them.
+    std::optional<std::int64_t> memoryLimit; // --max-memory; without it the default limit
     bool quiet = false;
 
-    // Report only: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]
-    std::string screenPath; // Report, Halftone and Export
+    // screen and info
+    std::int32_t matrixSize = 8;
+    RankingOptions ranking; // --growth and --weights
+    bool matrixSizeGiven = false; // -m appeared on the command line
+    bool info = false; // the --info form of the screen command
+    std::string seedPath;
+    std::string outPath; // screen and halftone
+    std::optional<std::string> pngPath;
+
+    // screen and export: the exports, in the order of the format table.
+    std::vector<RequestedExport> exports;
+    std::optional<std::string> imName; // --im-name
+
+    // halftone, export and report
+    std::string screenPath;
+    std::string picturePath;
     std::string reportPath;
     std::optional<std::string> tsvPath;
     std::optional<double> dpi;
 
-    // --max-memory in bytes; without it the default limit (MemoryLimit.h).
-    std::optional<std::int64_t> memoryLimit;
+    // The arguments as given, after the program's name: the report hands
+    // them on to its helper program.
+    std::vector<std::string> arguments;
 };
 
-// Reads the command line. Throws UsageError when it does not follow the
-// grammar, and ConvertError for an -m value that is not a whole number of 0
-// or more or a --max-memory size that does not read as one.
-Options parseOptions(int argc, const char* const* argv);
+// Value parsers of the option rows. Each throws UsageError with the reason.
 
-// The text --help prints, and the short line printed after a usage error.
-const char* helpText();
-const char* usageLine();
+// -m: plain decimal, an optional sign and digits, 0 or more, within 32 bits.
+std::int32_t parseMatrixSize(const std::string& text);
 
 // A memory size: a whole number of bytes, or of KiB, MiB, GiB or TiB with
-// the suffix K, M, G or T (either case, "512M", "8G"). Throws ConvertError.
+// the suffix K, M, G or T (either case, "512M", "8G").
 std::int64_t parseMemorySize(const std::string& text);
+
+// --dpi: a positive decimal number such as 600 or 2540.
+double parseDpi(const std::string& text);
 
 } // namespace veltrix::cli

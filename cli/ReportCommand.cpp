@@ -1,90 +1,50 @@
-#include "ReportCommand.h"
+#include "cli/ReportCommand.h"
 
-#include "BmpReader.h"
-#include "Errors.h"
-#include "ExportErrors.h"
-#include "MeasuresTable.h"
-#include "OutputFiles.h"
-#include "ReadingApproval.h"
-#include "ReportWriter.h"
-#include "ScreenMeasures.h"
-#include "ScreenReader.h"
-#include "TurnOnOrder.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <string>
+#include "cli/CliErrors.h"
+#include "export/FileKind.h"
 
 namespace veltrix::cli {
 
-namespace {
-
-// Whether the file starts as a Windows bitmap does (unreadable files do
-// not; the screen reader says why).
-bool startsAsBitmap(const std::string& path)
+std::vector<std::string> ReportCommand::usage() const
 {
-    std::ifstream in(path, std::ios::binary);
-    char signature[2] = {};
-    return in.read(signature, 2) && signature[0] == 'B' && signature[1] == 'M';
+    return { "report SCREEN REPORT [--tsv FILE] [--dpi N]" };
 }
 
-// A bitmap is decoded whole before its size can be refused, and a small
-// run-length coded file can unpack to 2^28 pixels. Bitmaps are checked from
-// their headers first: larger than kMaxMeasuredPixels is refused here.
-void refuseLargeBitmap(const std::string& path)
+std::string ReportCommand::description() const
 {
-    // Larger than the bitmap of any screen the report measures (2^20
-    // pixels at 32 bits, with a colour table).
-    constexpr std::uintmax_t kMaxScreenFileBytes = 8u << 20;
-    std::error_code error;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(path, error);
-    if (!error && fileBytes > kMaxScreenFileBytes)
-        throw ScreenFileError("Cannot read the screen '" + path + "': at " + std::to_string(fileBytes)
-            + " bytes the bitmap is larger than the 1024 x 1024 pixels the report measures");
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in),
-        std::istreambuf_iterator<char>() };
-    BmpHeader header;
-    try {
-        header = readBmpHeader(bytes);
-    } catch (const BitmapError&) {
-        return; // the screen reader gives the reason
-    }
-    if (std::int64_t { header.width } * header.height > kMaxMeasuredPixels)
-        throw ScreenFileError("Cannot read the screen '" + path + "': a screen of "
-            + std::to_string(header.width) + " x " + std::to_string(header.height)
-            + " pixels is larger than the 1024 x 1024 pixels the report measures");
+    return "Measures the screen SCREEN (a saved screen bitmap, an --order file, or an\n"
+           "8-bit gray PNG or PGM read as levels) at every gray level 1 to 254 and\n"
+           "writes a one-sheet report, REPORT.pdf or REPORT.png (a name without an\n"
+           "extension, such as -, gets PDF): patterns, power spectra, a halftoned ramp\n"
+           "and charts of tone, spectral peak, radially averaged spectrum, anisotropy,\n"
+           "dots and holes. At gray level k of 255 the first ceil(k N / 255) of the N\n"
+           "pixels in turn-on order are white; the brightest pixels of the screen turn\n"
+           "on first. The report measures screens of up to 1024 x 1024 pixels.\n";
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& text)
+std::vector<OptionRow> ReportCommand::options() const
 {
-    return { text.begin(), text.end() };
+    return {
+        { "--tsv", "FILE", "also write the measures of every level as tab-separated text",
+            [](Options& options, const std::string& path) { options.tsvPath = path; } },
+        { "--dpi", "N", "the printer's resolution: the peak also in lines per inch",
+            [](Options& options, const std::string& value) { options.dpi = parseDpi(value); } },
+    };
 }
 
-} // namespace
-
-void runReport(const Options& options)
+void ReportCommand::takeOperands(Options& options, const std::vector<std::string>& operands) const
 {
-    const bool bitmap = startsAsBitmap(options.screenPath);
-    if (bitmap)
-        refuseLargeBitmap(options.screenPath);
-    const TurnOnOrder order = readScreenOrder(
-        options.screenPath, readingApproval(memoryLimitOf(options), "screen", options.screenPath, screenReadBytes));
-    std::vector<std::string> outputPaths { options.reportPath };
-    if (options.tsvPath)
-        outputPaths.push_back(*options.tsvPath);
-    checkOutputs(outputPaths);
-
-    const ScreenMeasures measures = measureScreen(order, standardPictureLevels());
-    const ReportInput input { std::filesystem::path(options.screenPath).filename().string(),
-        bitmap ? "the levels of a saved screen bitmap" : "an order file", &order, &measures, options.dpi };
-    std::vector<OutputFile> files;
-    files.push_back({ options.reportPath, renderReport(input, reportFormatOf(options.reportPath)) });
-    if (options.tsvPath)
-        files.push_back({ *options.tsvPath, bytesOf(measuresTable(measures, options.dpi)) });
-    writeOutputs(files);
+    if (operands.empty())
+        throw UsageError("report: missing SCREEN");
+    if (operands.size() < 2)
+        throw UsageError("report: missing REPORT (a .pdf or .png file)");
+    if (operands.size() > 2)
+        throw UsageError("unexpected argument '" + operands[2] + "'");
+    options.screenPath = operands[0];
+    options.reportPath = operands[1];
+    const std::string extension = fileExtension(options.reportPath);
+    if (!extension.empty() && extension != ".pdf" && extension != ".png")
+        throw UsageError("report: REPORT must end in .pdf or .png, not '" + options.reportPath + "'");
 }
 
 } // namespace veltrix::cli

@@ -1,13 +1,35 @@
 #pragma once
 
-#include "Options.h"
+#include "cli/Command.h"
+
+#include <functional>
 
 namespace veltrix::cli {
 
-// report: reads the screen, measures every level, and writes the report
-// (and the table with --tsv) through the same checked, all-or-nothing
-// saving as the screen's outputs. A tool built without the report layer
-// (VELTRIX_BUILD_REPORT=OFF) fails here with a one-line reason.
-void runReport(const Options& options);
+// veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]: measures the
+// screen at every gray level and writes a one-sheet report. The report is
+// drawn with Qt, which veltrix-screen does not load: the command line is
+// read and checked here, and the work is done by the function given, which
+// in veltrix-screen runs the helper program veltrix-report (ReportHelper.h)
+// and in that program draws the report (ReportWork.h).
+class ReportCommand : public Command {
+public:
+    using Work = std::function<void(const Options&, Console&)>;
+    explicit ReportCommand(Work work)
+        : work_(std::move(work))
+    {
+    }
+
+    std::string name() const override { return "report"; }
+    std::string summary() const override { return "measure a screen and write its quality report"; }
+    std::vector<std::string> usage() const override;
+    std::string description() const override;
+    std::vector<OptionRow> options() const override;
+    void takeOperands(Options& options, const std::vector<std::string>& operands) const override;
+    void run(const Options& options, Console& console) const override { work_(options, console); }
+
+private:
+    Work work_;
+};
 
 } // namespace veltrix::cli

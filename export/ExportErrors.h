@@ -23,4 +23,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value beyond what the format's samples can hold, such as a rank above
+// 65535 in a 16-bit image: another format may hold it.
+class SampleRangeError : public ExportError {
+public:
+    using ExportError::ExportError;
+};
+
 } // namespace veltrix

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Picture.h"
-#include "TurnOnOrder.h"
+#include "order/TurnOnOrder.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,19 +1,15 @@
-#include "Picture.h"
+#include "export/Picture.h"
 
-#include "BmpReader.h"
-#include "Errors.h"
-#include "ExportErrors.h"
-#include "Image.h"
-#include "PgmReader.h"
-#include "PngReader.h"
+#include "export/ExportErrors.h"
+#include "export/FileKind.h"
+#include "export/PgmReader.h"
+#include "export/PngReader.h"
+#include "model/BmpReader.h"
+#include "model/Errors.h"
+#include "model/Image.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace veltrix {
 
@@ -103,52 +99,46 @@ private:
     int nextRow_ = 0;
 };
 
-std::string readHead(const std::string& path)
-{
-    struct stat status { };
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        refuse(path, std::strerror(EISDIR));
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        refuse(path, std::strerror(errno));
-    std::string head(8, '\0');
-    file.read(head.data(), std::streamsize(head.size()));
-    head.resize(std::size_t(file.gcount()));
-    return head;
-}
-
 } // namespace
 
 std::unique_ptr<Picture> openPicture(const std::string& path, const PictureApproval& approve)
 {
-    const std::string head = readHead(path);
     std::unique_ptr<Picture> picture;
+    bool approved = false;
     try {
-        if (head.starts_with("\x89PNG\r\n\x1a\n")) {
+        switch (sniffFileKind(path)) {
+        case FileKind::Png:
             picture = std::make_unique<PngPicture>(path);
-        } else if (head.starts_with("P5")) {
+            break;
+        case FileKind::Pgm:
             picture = std::make_unique<PgmPicture>(path);
-        } else if (head.starts_with("BM")) {
+            break;
+        case FileKind::Bitmap: {
             Image image;
-            loadBmpFile(path, image, approve);
+            readBmpFile(path, image, approve);
             picture = std::make_unique<BmpPicture>(std::move(image));
-        } else {
-            refuse(path,
-                head.empty() ? "the file is empty" : "it is not a PNG, a Windows bitmap or a binary PGM");
+            approved = true;
+            break;
         }
+        case FileKind::Empty:
+            refuse(path, "the file is empty");
+        case FileKind::TurnOnSequence:
+        case FileKind::Other:
+            refuse(path, "it is not a PNG, a Windows bitmap or a binary PGM");
+        }
+        if (picture->width() == 0 || picture->height() == 0)
+            refuse(path, "the picture has no pixels");
+        if (approve && !approved)
+            approve(picture->width(), picture->height(), 0);
     } catch (const FormatError& error) {
         refuse(path, error.what());
     } catch (const BitmapError& error) {
-        const std::string prefix = "Cannot open '" + path + "': ";
-        const std::string message = error.what();
-        refuse(path, message.starts_with(prefix) ? message.substr(prefix.size()) : message);
+        refuse(path, error.what());
+    } catch (const MemoryLimitError& error) {
+        throw MemoryLimitError("Cannot read the picture '" + path + "': " + error.what());
     } catch (const std::bad_alloc&) {
         refuse(path, "there is not enough memory for the picture");
     }
-    if (picture->width() == 0 || picture->height() == 0)
-        refuse(path, "the picture has no pixels");
-    if (approve && !head.starts_with("BM"))
-        approve(picture->width(), picture->height(), 0);
     return picture;
 }
 

@@ -30,10 +30,11 @@ public:
 
 // Opens a PNG (8 or 16 bits, gray or colour, palettes too), a Windows bitmap
 // (every kind the program's reader takes; 8 bits) or a binary PGM, told by
-// its first bytes. Throws ScreenFileError "Cannot read the picture '<path>':
-// <reason>", also from readRow.
+// its first bytes (FileKind.h). Throws ScreenFileError "Cannot read the
+// picture '<path>': <reason>", also from readRow.
 // approve, when given, is asked as readScreenOrder asks it (ScreenReader.h)
-// before a bitmap is decoded, or once the size of a PNG or PGM is known.
+// before a bitmap is decoded, or once the size of a PNG or PGM is known; its
+// MemoryLimitError comes back as "Cannot read the picture '<path>': <reason>".
 std::unique_ptr<Picture> openPicture(const std::string& path, const PictureApproval& approve = {});
 
 // The most memory halftoning a W x H picture takes, the screen aside: at

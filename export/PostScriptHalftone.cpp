@@ -1,4 +1,5 @@
 #include "PostScriptHalftone.h"
+#include "export/TextBytes.h"
 
 #include "ThresholdArray.h"
 
@@ -7,11 +8,6 @@
 namespace veltrix {
 
 namespace {
-
-void append(std::vector<std::uint8_t>& bytes, const std::string& text)
-{
-    bytes.insert(bytes.end(), text.begin(), text.end());
-}
 
 // Hexadecimal digits, 39 bytes (78 digits) to a line, closed by ">".
 void appendHex(std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& data)
@@ -44,7 +40,7 @@ std::vector<std::uint8_t> encodePostScriptHalftone(const TurnOnOrder& order, boo
     const int type = !eightBit ? 16 : order.pixelCount() <= kMaxType3Pixels ? 3 : 6;
 
     std::vector<std::uint8_t> bytes;
-    append(bytes,
+    appendText(bytes,
         "%!PS\n"
         "% veltrix halftone screen, "
             + size + " pixels, " + (eightBit ? "8" : "16")
@@ -53,15 +49,15 @@ std::vector<std::uint8_t> encodePostScriptHalftone(const TurnOnOrder& order, boo
               "% as the halftone, tiled from the device's origin. Thresholds run row by\n"
               "% row from the top-left pixel; a pixel is white where gray >= T / "
             + (eightBit ? "255" : "65535") + ".\n");
-    append(bytes,
+    appendText(bytes,
         "<< /HalftoneType " + std::to_string(type) + " /Width " + std::to_string(order.width) + " /Height "
             + std::to_string(order.height) + "\n");
     if (type == 3)
-        append(bytes, "   /Thresholds <\n");
+        appendText(bytes, "   /Thresholds <\n");
     else
-        append(bytes, "   /Thresholds currentfile /ASCIIHexDecode filter /ReusableStreamDecode filter\n");
+        appendText(bytes, "   /Thresholds currentfile /ASCIIHexDecode filter /ReusableStreamDecode filter\n");
     appendHex(bytes, data);
-    append(bytes, ">> sethalftone\n");
+    appendText(bytes, ">> sethalftone\n");
     return bytes;
 }
 

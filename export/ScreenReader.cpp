@@ -1,22 +1,16 @@
-#include "ScreenReader.h"
+#include "export/ScreenReader.h"
 
-#include "BmpReader.h"
-#include "Errors.h"
-#include "ExportErrors.h"
-#include "PgmReader.h"
-#include "PngReader.h"
-#include "TurnOnSequence.h"
+#include "export/ExportErrors.h"
+#include "export/FileKind.h"
+#include "export/PgmReader.h"
+#include "export/PngReader.h"
+#include "export/TurnOnSequence.h"
+#include "model/Errors.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace veltrix {
 
@@ -27,69 +21,45 @@ namespace {
     throw ScreenFileError("Cannot read the screen '" + path + "': " + reason);
 }
 
-// The reason of a message that names the file as "Cannot open '<path>': <reason>".
-std::string reasonOf(const std::string& message, const std::string& path)
+std::array<std::int64_t, 256> countLevels(std::span<const std::uint64_t> levels)
 {
-    const std::string prefix = "Cannot open '" + path + "': ";
-    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+    std::array<std::int64_t, 256> counts {};
+    for (const std::uint64_t level : levels)
+        ++counts[level & 0xFF];
+    return counts;
 }
 
-TurnOnOrder readScreenBitmap(const std::string& path, const PictureApproval& approve)
+ScreenFile readScreenBitmap(const std::string& path, const PictureApproval& approve)
 {
     Image screen;
     try {
-        loadBmpFile(path, screen, approve);
+        readBmpFile(path, screen, approve);
     } catch (const BitmapError& error) {
-        refuse(path, reasonOf(error.what(), path));
+        refuse(path, error.what());
     }
     if (screen.isEmpty())
         refuse(path, "the bitmap has no pixels");
     if (std::int64_t { screen.width() } * screen.height() > kMaxOrderPixels)
         refuse(path, "the bitmap is larger than a screen can be");
+    std::array<std::int64_t, 256> counts {};
     for (int y = 0; y < screen.height(); ++y) {
         const std::uint8_t* pixel = screen.scanLine(y);
-        for (int x = 0; x < screen.width(); ++x, pixel += 3)
+        for (int x = 0; x < screen.width(); ++x, pixel += 3) {
             if (pixel[0] != pixel[1] || pixel[0] != pixel[2])
                 refuse(path,
                     "the bitmap is not a gray screen: the pixel at (" + std::to_string(x) + ", "
                         + std::to_string(y) + ") has differing blue, green and red");
+            ++counts[pixel[0]];
+        }
     }
-    return turnOnOrderFromLevels(screen);
-}
-
-// The first bytes of the file, which tell its kind.
-std::string readHead(const std::string& path, std::size_t length)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        refuse(path, std::strerror(errno));
-    std::string head(length, '\0');
-    std::size_t got = 0;
-    int error = 0;
-    struct stat status { };
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
-        error = EISDIR;
-    while (error == 0 && got < length) {
-        const ssize_t read = ::read(fd, head.data() + got, length - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            error = errno;
-        if (read <= 0)
-            break;
-        got += std::size_t(read);
-    }
-    ::close(fd);
-    if (error != 0)
-        refuse(path, std::strerror(error));
-    head.resize(got);
-    return head;
+    return { turnOnOrderFromLevels(screen), "the levels of a saved screen bitmap", counts };
 }
 
 // Gray samples of a PNG or PGM: 16-bit ones are the turn-on indexes, 8-bit
 // ones levels like a saved screen's.
 template <typename Reader>
-TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, const PictureApproval& approve)
+ScreenFile readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, const std::string& format,
+                           const PictureApproval& approve)
 {
     if (approve)
         approve(reader.width(), reader.height(), 0);
@@ -102,7 +72,8 @@ TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixtee
         samples.insert(samples.end(), row.begin(), row.end());
     }
     if (!sixteenBit)
-        return turnOnOrderFromKeys(reader.width(), reader.height(), samples);
+        return { turnOnOrderFromKeys(reader.width(), reader.height(), samples),
+                 "the levels of an 8-bit gray " + format, countLevels(samples) };
     TurnOnOrder order { reader.width(), reader.height(), { samples.begin(), samples.end() } };
     try {
         checkTurnOnOrder(order);
@@ -111,21 +82,21 @@ TurnOnOrder readGraySamples(const std::string& path, Reader& reader, bool sixtee
         reason.front() = char(std::tolower(reason.front()));
         refuse(path, "its 16-bit samples must be a turn-on order, but " + reason);
     }
-    return order;
+    return { std::move(order), "the turn-on order of a 16-bit " + format, std::nullopt };
 }
 
-TurnOnOrder readOrderPng(const std::string& path, const PictureApproval& approve)
+ScreenFile readOrderPng(const std::string& path, const PictureApproval& approve)
 {
     PngReader reader(path);
     if (reader.channels() != 1)
         refuse(path, "the PNG is in colour, a screen is gray");
-    return readGraySamples(path, reader, reader.bitDepth() == 16, approve);
+    return readGraySamples(path, reader, reader.bitDepth() == 16, "PNG", approve);
 }
 
-TurnOnOrder readOrderPgm(const std::string& path, const PictureApproval& approve)
+ScreenFile readOrderPgm(const std::string& path, const PictureApproval& approve)
 {
     PgmReader reader(path);
-    return readGraySamples(path, reader, reader.maxValue() > 255, approve);
+    return readGraySamples(path, reader, reader.maxValue() > 255, "PGM", approve);
 }
 
 } // namespace
@@ -140,26 +111,47 @@ std::int64_t screenReadBytes(std::int64_t width, std::int64_t height)
     return width * height * kBytesPerPixel;
 }
 
-TurnOnOrder readScreenOrder(const std::string& path, const PictureApproval& approve)
+ScreenFile readScreenFile(const std::string& path, const PictureApproval& approve)
 {
-    const std::string head = readHead(path, 8);
     try {
-        if (head.starts_with("BM"))
+        switch (sniffFileKind(path)) {
+        case FileKind::Bitmap:
             return readScreenBitmap(path, approve);
-        if (head.starts_with("\x89PNG\r\n\x1a\n"))
+        case FileKind::Png:
             return readOrderPng(path, approve);
-        if (head.starts_with("P5"))
+        case FileKind::Pgm:
             return readOrderPgm(path, approve);
-        if (looksLikeTurnOnSequence(head))
-            return readTurnOnSequence(path, approve);
+        case FileKind::TurnOnSequence:
+            return { readTurnOnSequence(path, approve), "a turn-on sequence", std::nullopt };
+        case FileKind::Empty:
+            refuse(path, "the file is empty");
+        case FileKind::Other:
+            break;
+        }
     } catch (const FormatError& error) {
         refuse(path, error.what());
+    } catch (const MemoryLimitError& error) {
+        throw MemoryLimitError("Cannot read the screen '" + path + "': " + error.what());
     } catch (const std::bad_alloc&) {
         refuse(path, "there is not enough memory for the screen");
     }
-    if (head.empty())
-        refuse(path, "the file is empty");
     refuse(path, "it is none of a saved screen bitmap, a gray PNG or PGM, or a turn-on sequence");
+}
+
+TurnOnOrder readScreenOrder(const std::string& path, const PictureApproval& approve)
+{
+    return readScreenFile(path, approve).order;
+}
+
+bool levelsLookLikeAScreen(const std::array<std::int64_t, 256>& levelCounts)
+{
+    std::int64_t pixels = 0;
+    for (const std::int64_t count : levelCounts)
+        pixels += count;
+    for (const std::int64_t count : levelCounts)
+        if (count > 4 && count * 256 > 4 * pixels)
+            return false;
+    return true;
 }
 
 } // namespace veltrix

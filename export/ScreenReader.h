@@ -1,8 +1,11 @@
 #pragma once
 
-#include "BmpReader.h"
-#include "TurnOnOrder.h"
+#include "model/BmpReader.h"
+#include "order/TurnOnOrder.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace veltrix {
@@ -24,10 +27,30 @@ namespace veltrix {
 // pixels, is damaged or is larger than a screen can be.
 //
 // approve, when given, is asked before anything the size of the screen is
-// allocated, as loadBmpFile asks it: once with width = height = 0 and the
+// allocated, as readBmpFile asks it: once with width = height = 0 and the
 // size of a regular file, then with the screen's size; it refuses by
-// throwing, and its errors pass unchanged.
+// throwing. Its MemoryLimitError, the reason alone, comes back as a
+// MemoryLimitError "Cannot read the screen '<path>': <reason>"; its other
+// errors pass unchanged.
 TurnOnOrder readScreenOrder(const std::string& path, const PictureApproval& approve = {});
+
+// A screen as read, with what it was read from.
+struct ScreenFile {
+    TurnOnOrder order;
+    // What the file held, for a reader: "the levels of a saved screen
+    // bitmap", "the turn-on order of a 16-bit PNG", "a turn-on sequence", ...
+    std::string source;
+    // For a screen read from 8-bit levels: how many pixels hold each level.
+    std::optional<std::array<std::int64_t, 256>> levelCounts;
+};
+
+// readScreenOrder, telling what it read.
+ScreenFile readScreenFile(const std::string& path, const PictureApproval& approve = {});
+
+// Whether 8-bit levels are spread as a screen's are: a screen of N pixels
+// holds about N / 256 in each level, so a level with more than 4 N / 256
+// (and more than 4) is a sign of a picture read as a screen.
+bool levelsLookLikeAScreen(const std::array<std::int64_t, 256>& levelCounts);
 
 // The most memory reading a W x H screen takes: the decoded picture or
 // samples, the keys, the sort and the order, 24 bytes a pixel at most.

@@ -1,4 +1,5 @@
 #include "ThresholdCHeader.h"
+#include "export/TextBytes.h"
 
 #include "ThresholdArray.h"
 
@@ -8,16 +9,11 @@ namespace veltrix {
 
 namespace {
 
-void append(std::vector<std::uint8_t>& bytes, const std::string& text)
-{
-    bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
 void appendArray(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, const std::string& declaration,
     std::int64_t levels)
 {
     const std::vector<std::uint16_t> thresholds = thresholdArray(order, levels);
-    append(bytes,
+    appendText(bytes,
         declaration + "[" + std::to_string(order.height) + "][" + std::to_string(order.width) + "] = {\n");
     for (int y = 0; y < order.height; ++y) {
         std::string row = "    {";
@@ -27,9 +23,9 @@ void appendArray(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, con
                 row += x % 16 == 15 ? ",\n     " : ", ";
         }
         row += y + 1 < order.height ? "},\n" : "}\n";
-        append(bytes, row);
+        appendText(bytes, row);
     }
-    append(bytes, "};\n");
+    appendText(bytes, "};\n");
 }
 
 } // namespace
@@ -38,7 +34,7 @@ std::vector<std::uint8_t> encodeThresholdCHeader(const TurnOnOrder& order)
 {
     checkTurnOnOrder(order);
     std::vector<std::uint8_t> bytes;
-    append(bytes,
+    appendText(bytes,
         "/* veltrix halftone screen, " + std::to_string(order.width) + " x " + std::to_string(order.height)
             + " pixels: threshold arrays, rows from the top.\n"
               "   Pixel (x, y) of a picture of gray g is white where\n"
@@ -52,9 +48,9 @@ std::vector<std::uint8_t> encodeThresholdCHeader(const TurnOnOrder& order)
             + std::to_string(order.width) + "\n#define VELTRIX_SCREEN_HEIGHT " + std::to_string(order.height)
             + "\n\n");
     appendArray(bytes, order, "static const uint8_t veltrix_thresholds_8", 255);
-    append(bytes, "\n");
+    appendText(bytes, "\n");
     appendArray(bytes, order, "static const uint16_t veltrix_thresholds_16", 65535);
-    append(bytes, "\n#endif\n");
+    appendText(bytes, "\n#endif\n");
     return bytes;
 }
 

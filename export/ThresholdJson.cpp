@@ -1,4 +1,5 @@
 #include "ThresholdJson.h"
+#include "export/TextBytes.h"
 
 #include "ThresholdArray.h"
 
@@ -8,16 +9,11 @@ namespace veltrix {
 
 namespace {
 
-void append(std::vector<std::uint8_t>& bytes, const std::string& text)
-{
-    bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
 template <typename Number>
 void appendArray(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, const std::string& key,
     const std::vector<Number>& values, bool last)
 {
-    append(bytes, "  \"" + key + "\": [\n");
+    appendText(bytes, "  \"" + key + "\": [\n");
     for (int y = 0; y < order.height; ++y) {
         std::string row = "    ";
         for (int x = 0; x < order.width; ++x) {
@@ -25,9 +21,9 @@ void appendArray(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, con
             if (x + 1 < order.width || y + 1 < order.height)
                 row += x + 1 < order.width ? ", " : ",";
         }
-        append(bytes, row + "\n");
+        appendText(bytes, row + "\n");
     }
-    append(bytes, last ? "  ]\n" : "  ],\n");
+    appendText(bytes, last ? "  ]\n" : "  ],\n");
 }
 
 } // namespace
@@ -36,7 +32,7 @@ std::vector<std::uint8_t> encodeThresholdJson(const TurnOnOrder& order)
 {
     checkTurnOnOrder(order);
     std::vector<std::uint8_t> bytes;
-    append(bytes,
+    appendText(bytes,
         "{\n  \"width\": " + std::to_string(order.width) + ",\n  \"height\": " + std::to_string(order.height)
             + ",\n  \"rule\": \"pixel (x, y) of a picture is white where gray >= thresholds_8[(y % height) * "
               "width "
@@ -48,7 +44,7 @@ std::vector<std::uint8_t> encodeThresholdJson(const TurnOnOrder& order)
     appendArray(bytes, order, "thresholds_8", thresholdArray(order, 255), false);
     appendArray(bytes, order, "thresholds_16", thresholdArray(order, 65535), false);
     appendArray(bytes, order, "turn_on_index", order.index, true);
-    append(bytes, "}\n");
+    appendText(bytes, "}\n");
     return bytes;
 }
 

@@ -1,4 +1,5 @@
 #include "ThresholdMapXml.h"
+#include "export/TextBytes.h"
 
 #include "ExportErrors.h"
 #include "ThresholdArray.h"
@@ -10,17 +11,12 @@ namespace veltrix {
 
 namespace {
 
-void append(std::vector<std::uint8_t>& bytes, const std::string& text)
-{
-    bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
 // One <threshold> element; levelOf gives the level of a turn-on index.
 void appendMap(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, const std::string& name,
     const std::string& description, std::uint64_t divisor,
     const std::function<std::uint64_t(std::uint32_t)>& levelOf)
 {
-    append(bytes,
+    appendText(bytes,
         "  <threshold map=\"" + name + "\">\n    <description>" + description
             + "</description>\n    <levels width=\"" + std::to_string(order.width) + "\" height=\""
             + std::to_string(order.height) + "\" divisor=\"" + std::to_string(divisor) + "\">\n");
@@ -30,9 +26,9 @@ void appendMap(std::vector<std::uint8_t>& bytes, const TurnOnOrder& order, const
             row += ' ';
             row += std::to_string(levelOf(order.at(x, y)));
         }
-        append(bytes, row + "\n");
+        appendText(bytes, row + "\n");
     }
-    append(bytes, "    </levels>\n  </threshold>\n");
+    appendText(bytes, "    </levels>\n  </threshold>\n");
 }
 
 } // namespace
@@ -57,7 +53,7 @@ std::vector<std::uint8_t> encodeThresholdMaps(const TurnOnOrder& order, const st
     const std::string size = std::to_string(order.width) + " x " + std::to_string(order.height);
 
     std::vector<std::uint8_t> bytes;
-    append(bytes,
+    appendText(bytes,
         "<?xml version=\"1.0\"?>\n"
         "<!-- veltrix halftone screen, "
             + size
@@ -71,7 +67,7 @@ std::vector<std::uint8_t> encodeThresholdMaps(const TurnOnOrder& order, const st
         [&order](std::uint32_t i) { return std::uint64_t(thresholdOf(i, order.pixelCount(), 255)); });
     appendMap(bytes, order, name + "_full", "veltrix " + size + ", every pixel its own level", 255 * n + 1,
         [](std::uint32_t i) { return 255 * std::uint64_t(i) + 1; });
-    append(bytes, "</thresholds>\n");
+    appendText(bytes, "</thresholds>\n");
     return bytes;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TurnOnOrder.h"
+#include "order/TurnOnOrder.h"
 
 #include <cstdint>
 #include <string>

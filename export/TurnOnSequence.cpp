@@ -59,11 +59,6 @@ bool takeText(std::string_view& text, std::string_view expected)
 
 } // namespace
 
-bool looksLikeTurnOnSequence(const std::string& head)
-{
-    return head.starts_with('#');
-}
-
 std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order)
 {
     checkTurnOnOrder(order);

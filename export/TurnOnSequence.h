@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BmpReader.h"
-#include "TurnOnOrder.h"
+#include "order/TurnOnOrder.h"
 
 #include <cstdint>
 #include <string>
@@ -23,8 +23,5 @@ std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order);
 
 // Throws FormatError with the reason alone (naming the line).
 TurnOnOrder readTurnOnSequence(const std::string& path, const PictureApproval& approve = {});
-
-// Whether a file's first bytes may start a turn-on sequence (a "#" line).
-bool looksLikeTurnOnSequence(const std::string& head);
 
 } // namespace veltrix

@@ -347,7 +347,7 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path, const PictureAp
 
 } // namespace
 
-void loadBmpFile(const std::string& path, Image& destination, const PictureApproval& approve)
+void readBmpFile(const std::string& path, Image& destination, const PictureApproval& approve)
 {
     try {
         const std::vector<std::uint8_t> bytes = readWholeFile(path, approve);
@@ -357,10 +357,17 @@ void loadBmpFile(const std::string& path, Image& destination, const PictureAppro
         }
         Image loaded = decodeBmp(bytes);
         destination = std::move(loaded);
+    } catch (const std::bad_alloc&) {
+        throw BitmapError("there is not enough memory for the picture");
+    }
+}
+
+void loadBmpFile(const std::string& path, Image& destination, const PictureApproval& approve)
+{
+    try {
+        readBmpFile(path, destination, approve);
     } catch (const BitmapError& error) {
         throw BitmapError("Cannot open '" + path + "': " + error.what());
-    } catch (const std::bad_alloc&) {
-        throw BitmapError("Cannot open '" + path + "': there is not enough memory for the picture");
     }
 }
 

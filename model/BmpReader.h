@@ -31,8 +31,14 @@ using PictureApproval = std::function<void(std::int64_t width, std::int64_t heig
 
 // Reads the file at path and decodes it into destination. On any failure
 // destination is left exactly as it was and BitmapError is thrown with the
-// message "Cannot open '<path>': <reason>"; a BitmapError from approve gets
-// the same prefix, any other error from it passes unchanged.
+// reason alone ("No such file or directory", "not a Windows bitmap file"),
+// for the caller to name the file as it reads it; errors from approve pass
+// unchanged.
+void readBmpFile(const std::string& path, Image& destination, const PictureApproval& approve = {});
+
+// readBmpFile for the window's Open Image: its BitmapErrors, approve's
+// included, read "Cannot open '<path>': <reason>"; any other error from
+// approve passes unchanged.
 void loadBmpFile(const std::string& path, Image& destination, const PictureApproval& approve = {});
 
 } // namespace veltrix

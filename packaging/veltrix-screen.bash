@@ -4,31 +4,35 @@
 # always match the installed program. What is listed here is only the kind
 # of file each option and argument takes.
 
-# The help text, once per program path and shell.
+# The help text, of a command when one is given.
 _veltrix_screen_help()
 {
-    if [[ ${_veltrix_screen_help_of-} != "$1" ]]; then
-        _veltrix_screen_help_text=$("$1" --help 2>/dev/null)
-        _veltrix_screen_help_of=$1
+    if [[ -n ${2-} ]]; then
+        "$1" "$2" --help 2>/dev/null
+    else
+        "$1" --help 2>/dev/null
     fi
-    printf '%s\n' "$_veltrix_screen_help_text"
 }
 
 # Options as "NAME VALUE" lines (VALUE empty for a flag), from the option
 # table (lines starting with two spaces and a dash) and the usage lines.
 _veltrix_screen_options()
 {
-    _veltrix_screen_help "$1" | sed -nE \
+    _veltrix_screen_help "$1" "${2-}" | sed -nE \
         -e 's/^  (-[A-Za-z0-9-]+), (--[A-Za-z0-9-]+)( ([A-Z]+))?.*/\1 \4\n\2 \4/p' \
         -e 's/^  (--?[A-Za-z0-9-]+)( ([A-Z]+))?.*/\1 \3/p' | sort -u
-    _veltrix_screen_help "$1" | grep -E '^(usage: )? *veltrix-screen ' \
+    _veltrix_screen_help "$1" "${2-}" | grep -E '^(usage: )? *veltrix-screen ' \
         | grep -oE '\[--?[A-Za-z0-9-]+( [A-Z]+)?\]' | tr -d '[]' | sed -E 's/^([^ ]+)$/\1 /'
 }
 
-# The commands: the words that follow the program's name in the usage lines.
+# The commands: the words listed under "Commands:" and the words that
+# follow the program's name in the usage lines.
 _veltrix_screen_commands()
 {
-    _veltrix_screen_help "$1" | sed -nE 's/^(usage: )? *veltrix-screen ([a-z][a-z0-9-]*)( .*)?$/\2/p' | sort -u
+    {
+        _veltrix_screen_help "$1" | sed -nE '/^Commands:/,/^[^ ]/s/^  ([a-z][a-z0-9-]*) .*/\1/p'
+        _veltrix_screen_help "$1" | sed -nE 's/^(usage: )? *veltrix-screen ([a-z][a-z0-9-]*)( .*)?$/\2/p'
+    } | sort -u
 }
 
 # COMPREPLY: folders and the files whose names end in one of the given
@@ -60,7 +64,7 @@ _veltrix_screen_option_files()
 {
     case $1 in
     --png) echo png ;;
-    --ranks) echo pgm tif tiff ;;
+    --ranks) echo pgm png tif tiff ;;
     --order) echo png pgm tos ;;
     --ps | --ps16) echo ps ;;
     --im) echo xml ;;
@@ -76,7 +80,7 @@ _veltrix_screen_option_files()
 _veltrix_screen_argument_files()
 {
     case $1:$2 in
-    :*) echo bmp ;;
+    :* | screen:*) echo bmp ;;
     report:0 | halftone:0 | export:0) echo bmp png pgm tos ;;
     report:1) echo pdf png ;;
     halftone:1) echo png bmp pgm ;;
@@ -126,6 +130,8 @@ _veltrix_screen()
         ((arguments++))
     done
 
+    # The command's own options, once the command is known.
+    [[ -n $command ]] && options=$(_veltrix_screen_options "$program" "$command")
     if [[ -n $valueOf ]]; then
         if [[ $(_veltrix_screen_value_of "$options" "$valueOf") == FILE ]]; then
             # shellcheck disable=SC2046

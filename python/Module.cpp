@@ -17,6 +17,7 @@
 #include "PictureStatistics.h"
 #include "PostScriptHalftone.h"
 #include "RankingOptions.h"
+#include "RanksImage.h"
 #include "RanksTiff.h"
 #include "ScreenGenerator.h"
 #include "ScreenMeasures.h"
@@ -244,12 +245,19 @@ PYBIND11_MODULE(veltrix, module)
     module.def(
         "write_ranks",
         [](const std::string& path, const py::handle& ranks) {
-            if (!endsWith(path, ".tif") && !endsWith(path, ".tiff"))
-                throw std::invalid_argument("write_ranks writes a 32-bit TIFF: give a name ending in .tif or .tiff, not '"
-                                            + path + "'");
-            saveBytes(path, encodeRanksTiff(ranksToPlane(ranks)));
+            const Image plane = ranksToPlane(ranks);
+            if (endsWith(path, ".tif") || endsWith(path, ".tiff"))
+                saveBytes(path, encodeRanksTiff(plane));
+            else if (endsWith(path, ".png"))
+                saveBytes(path, encodeRanksPng(plane));
+            else if (endsWith(path, ".pgm"))
+                saveBytes(path, encodeRanksPgm(plane));
+            else
+                throw std::invalid_argument("write_ranks writes .pgm, .png, .tif or .tiff, not '" + path + "'");
         },
-        py::arg("path"), py::arg("ranks"), "Writes the ranks losslessly as a 32-bit unsigned TIFF.");
+        py::arg("path"), py::arg("ranks"),
+        "Writes the ranks losslessly: a 32-bit unsigned TIFF (.tif, .tiff, any rank) or a\n"
+        "16-bit PGM or PNG (ranks up to 65535).");
     module.def(
         "write_ps",
         [](const std::string& path, const py::handle& order) {

@@ -1,9 +1,13 @@
 #include "ReportCharts.h"
 
+#include "CurvePoints.h"
+
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -40,10 +44,10 @@ std::unique_ptr<QChart> newChart(const QString& title)
     chart->setTitleBrush(kInk);
     chart->setBackgroundRoundness(0);
     chart->setBackgroundPen(QPen(QColor(205, 205, 205), 1.0));
-    chart->setMargins(QMargins(4, 2, 4, 2));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(chartFont(7.0));
-    chart->legend()->setLabelColor(kInk);
+    // Room below for the legend that paintChartLegend draws: Qt's own
+    // legend shows a line too short for its dashes.
+    chart->setMargins(QMargins(4, 2, 4, int(kLegendStrip) + 2));
+    chart->legend()->hide();
     return chart;
 }
 
@@ -85,12 +89,19 @@ QValueAxis* frequencyAxis(QChart& chart)
     return axis;
 }
 
+// A series of the given points, set whole (a series redraws its line after
+// every change). A line keeps the points a chart needs to draw it
+// (boundedCurve), so a curve costs the same however many points it has.
 template <typename Series>
-Series* addSeries(QChart& chart, const QString& name, const QColor& colour, QAbstractAxis* x,
-    QAbstractAxis* y, Qt::PenStyle style = Qt::SolidLine, double width = 1.4)
+Series* addSeries(QChart& chart, const QString& name, const QColor& colour, QValueAxis* x, QAbstractAxis* y,
+    const QList<QPointF>& points, Qt::PenStyle style = Qt::SolidLine, double width = 1.4)
 {
     auto* series = new Series;
     series->setName(name);
+    if constexpr (std::is_same_v<Series, QScatterSeries>)
+        series->replace(points);
+    else
+        series->replace(boundedCurve(points, x->min(), x->max(), kCurveColumns));
     chart.addSeries(series);
     series->attachAxis(x);
     series->attachAxis(y);
@@ -137,17 +148,64 @@ double smallestY(const QList<QPointF>& points, double atMost)
     return smallest;
 }
 
-// Log axis from a power of ten at or below low to one at or above high.
+// Log axis from a power of ten at or below low to one at or above high,
+// every label in one notation: whole numbers from 1 up, decimals where the
+// axis starts below 1, powers of ten where the decimals would need an
+// exponent too.
 void setDecadeRange(QLogValueAxis* axis, double low, double high)
 {
     const double bottom = std::pow(10.0, std::floor(std::log10(low)));
     const double top = std::pow(10.0, std::ceil(std::log10(std::max(high, bottom * 10.0))));
     axis->setRange(bottom, top);
+    if (bottom >= 1.0)
+        axis->setLabelFormat(QStringLiteral("%.0f"));
+    else if (top < 1e6 && bottom >= 1e-4)
+        axis->setLabelFormat(QStringLiteral("%g"));
+    else
+        axis->setLabelFormat(QStringLiteral("%.0e"));
     axis->setMinorTickCount(8);
     axis->setMinorGridLineColor(QColor(242, 242, 242));
 }
 
 } // namespace
+
+void paintChartLegend(QPainter& painter, const QChart& chart, const QRectF& chartRect)
+{
+    constexpr double sampleLength = 20.0;
+    constexpr double sampleGap = 4.0;
+    constexpr double entryGap = 10.0;
+    painter.save();
+    painter.setFont(chartFont(7.0));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QList<QAbstractSeries*> series = chart.series();
+    double width = 0.0;
+    for (const QAbstractSeries* entry : series)
+        width += sampleLength + sampleGap + metrics.horizontalAdvance(entry->name()) + entryGap;
+    width -= entryGap;
+    const QRectF strip(
+        chartRect.left(), chartRect.bottom() - kLegendStrip - 3.0, chartRect.width(), kLegendStrip);
+    const double middle = strip.center().y();
+    double x = strip.center().x() - width / 2;
+    for (const QAbstractSeries* entry : series) {
+        if (const auto* scatter = qobject_cast<const QScatterSeries*>(entry)) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(scatter->color());
+            const double radius = scatter->markerSize() / 2;
+            painter.drawEllipse(QPointF(x + sampleLength / 2, middle), radius, radius);
+            painter.setBrush(Qt::NoBrush);
+        } else if (const auto* line = qobject_cast<const QLineSeries*>(entry)) {
+            painter.setPen(line->pen());
+            painter.drawLine(QPointF(x, middle), QPointF(x + sampleLength, middle));
+        }
+        x += sampleLength + sampleGap;
+        painter.setPen(kInk);
+        const double textWidth = metrics.horizontalAdvance(entry->name());
+        painter.drawText(QRectF(x, strip.top(), textWidth + 1.0, strip.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, entry->name());
+        x += textWidth + entryGap;
+    }
+    painter.restore();
+}
 
 QColor pictureLevelColour(std::size_t i)
 {
@@ -170,11 +228,10 @@ std::unique_ptr<QChart> toneChart(const ScreenMeasures& measures)
     share->setTickAnchor(0);
     share->setTickInterval(25);
     share->setLabelFormat(QStringLiteral("%d"));
-    auto* ideal
-        = addSeries<QLineSeries>(*chart, QStringLiteral("level / 255"), kGuide, x, share, Qt::DashLine, 1.0);
-    ideal->append({ QPointF(0, 0), QPointF(255, 100) });
-    addSeries<QLineSeries>(*chart, QStringLiteral("white share"), kWhiteSeries, x, share)
-        ->append(levelCurve(measures, [](const LevelMeasures& l) { return 100.0 * l.whiteShare; }));
+    addSeries<QLineSeries>(*chart, QStringLiteral("level / 255"), kGuide, x, share,
+        { QPointF(0, 0), QPointF(255, 100) }, Qt::DashLine, 1.0);
+    addSeries<QLineSeries>(*chart, QStringLiteral("white share"), kWhiteSeries, x, share,
+        levelCurve(measures, [](const LevelMeasures& l) { return 100.0 * l.whiteShare; }));
     return chart;
 }
 
@@ -187,7 +244,6 @@ std::unique_ptr<QChart> peakChart(const ScreenMeasures& measures, std::optional<
     auto* period = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft,
         dpi ? QStringLiteral("period (pixels; lpi = %1 dpi / period)").arg(*dpi)
             : QStringLiteral("period (pixels)"));
-    period->setLabelFormat(QStringLiteral("%g"));
     setDecadeRange(period, 1.0, largestY(periods, 10.0));
     auto* angle = addAxis<QValueAxis>(*chart, Qt::AlignRight, QStringLiteral("angle (degrees)"));
     angle->setRange(0, 180);
@@ -196,10 +252,9 @@ std::unique_ptr<QChart> peakChart(const ScreenMeasures& measures, std::optional<
     angle->setTickInterval(45);
     angle->setLabelFormat(QStringLiteral("%d"));
     angle->setGridLineVisible(false);
-    addSeries<QScatterSeries>(*chart, QStringLiteral("period"), kWhiteSeries, x, period)->append(periods);
-    addSeries<QScatterSeries>(*chart, QStringLiteral("angle"), QColor(255, 127, 14), x, angle)
-        ->append(levelCurve(
-            measures, [](const LevelMeasures& l) { return l.peak.found ? l.peak.angleDeg : NAN; }));
+    addSeries<QScatterSeries>(*chart, QStringLiteral("period"), kWhiteSeries, x, period, periods);
+    addSeries<QScatterSeries>(*chart, QStringLiteral("angle"), QColor(255, 127, 14), x, angle,
+        levelCurve(measures, [](const LevelMeasures& l) { return l.peak.found ? l.peak.angleDeg : NAN; }));
     return chart;
 }
 
@@ -209,24 +264,21 @@ std::unique_ptr<QChart> radialPowerChart(const ScreenMeasures& measures)
     QValueAxis* x = frequencyAxis(*chart);
     auto* y
         = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("power / g(1 − g); white noise = 1"));
-    y->setLabelFormat(QStringLiteral("%g"));
     double largest = 10.0;
     // Below the axis floor a ring is drawn at the floor.
     constexpr double powerFloor = 0.01;
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         QList<QPointF> points;
-        for (const RadialRing& ring : level.rings)
+        for (const RadialRing& ring : measures.pictureRings[i])
             if (std::isfinite(ring.power))
                 points.append(QPointF(ring.frequency, std::max(ring.power, powerFloor)));
         largest = largestY(points, largest);
-        addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y)
-            ->append(points);
+        addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y, points);
     }
     setDecadeRange(y, powerFloor, largest);
-    auto* noise
-        = addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y, Qt::DashLine, 1.0);
-    noise->append({ QPointF(0.0, 1.0), QPointF(0.71, 1.0) });
+    addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y,
+        { QPointF(0.0, 1.0), QPointF(0.71, 1.0) }, Qt::DashLine, 1.0);
     return chart;
 }
 
@@ -244,22 +296,20 @@ std::unique_ptr<QChart> anisotropyChart(const ScreenMeasures& measures)
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         QList<QPointF> points;
-        for (const RadialRing& ring : level.rings)
+        for (const RadialRing& ring : measures.pictureRings[i])
             if (!std::isnan(ring.anisotropyDb) && ring.anisotropyDb < HUGE_VAL)
                 points.append(QPointF(ring.frequency, std::max(ring.anisotropyDb, floorDb)));
         low = smallestY(points, low);
         high = largestY(points, high);
-        addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y)
-            ->append(points);
+        addSeries<QLineSeries>(*chart, QString::number(level.level), pictureLevelColour(i), x, y, points);
     }
     y->setRange(std::floor(low / 10.0) * 10.0, std::ceil(high / 10.0) * 10.0);
     y->setTickType(QValueAxis::TicksDynamic);
     y->setTickAnchor(0);
     y->setTickInterval(10);
     y->setLabelFormat(QStringLiteral("%d"));
-    auto* noise
-        = addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y, Qt::DashLine, 1.0);
-    noise->append({ QPointF(0.0, 0.0), QPointF(0.71, 0.0) });
+    addSeries<QLineSeries>(*chart, QStringLiteral("white noise"), kGuide, x, y,
+        { QPointF(0.0, 0.0), QPointF(0.71, 0.0) }, Qt::DashLine, 1.0);
     return chart;
 }
 
@@ -268,11 +318,10 @@ std::unique_ptr<QChart> dotCountChart(const ScreenMeasures& measures)
     auto chart = newChart(QStringLiteral("Dots and holes: how many"));
     QValueAxis* x = levelAxis(*chart);
     auto* y = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("number of regions"));
-    y->setLabelFormat(QStringLiteral("%g"));
     const auto count = [&](const QString& name, const QColor& colour, Qt::PenStyle style,
                            const std::function<double(const LevelMeasures&)>& value) {
         const QList<QPointF> points = levelCurve(measures, value, true);
-        addSeries<QLineSeries>(*chart, name, colour, x, y, style)->append(points);
+        addSeries<QLineSeries>(*chart, name, colour, x, y, points, style);
         return largestY(points, 1.0);
     };
     double largest = 10.0;
@@ -297,10 +346,9 @@ std::unique_ptr<QChart> dotSizeChart(const ScreenMeasures& measures)
     auto chart = newChart(QStringLiteral("Dots and holes: how big (8-connected)"));
     QValueAxis* x = levelAxis(*chart);
     auto* y = addAxis<QLogValueAxis>(*chart, Qt::AlignLeft, QStringLiteral("pixels"));
-    y->setLabelFormat(QStringLiteral("%g"));
     const auto size = [&](const QString& name, const QColor& colour, Qt::PenStyle style,
                           const std::function<double(const LevelMeasures&)>& value) {
-        addSeries<QLineSeries>(*chart, name, colour, x, y, style)->append(levelCurve(measures, value, true));
+        addSeries<QLineSeries>(*chart, name, colour, x, y, levelCurve(measures, value, true), style);
     };
     size(QStringLiteral("largest dot"), kWhiteSeries, Qt::SolidLine,
         [](const LevelMeasures& l) { return double(l.eightConnected.whiteDots.largest); });

@@ -2,6 +2,7 @@
 
 #include "ReportCharts.h"
 #include "ReportPictures.h"
+#include "SheetText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -51,49 +52,26 @@ QFont sheetFont(double points, bool bold = false)
     return font;
 }
 
-QString number(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
-QString percent(double share, int decimals = 1)
-{
-    return number(100.0 * share, decimals) + QStringLiteral(" %");
-}
-
-QString periodText(const SpectralPeak& peak)
-{
-    return peak.found ? number(peak.periodPx, peak.periodPx < 10 ? 2 : 1) + QStringLiteral(" px")
-                      : QStringLiteral("none");
-}
-
-QString angleText(const SpectralPeak& peak)
-{
-    return peak.found ? number(peak.angleDeg, 1) + QStringLiteral("\u00b0") : QStringLiteral("\u2013");
-}
-
-QString regionText(const RegionSizes& regions)
-{
-    if (regions.count == 0)
-        return QStringLiteral("none");
-    return QStringLiteral("%1 \u00d7 %2, max %3")
-        .arg(regions.count)
-        .arg(number(regions.meanSize, 1))
-        .arg(regions.largest);
-}
-
-// The picture at device resolution: enlarged by a whole factor (each pixel
-// a sharp square) when it is smaller than the device area, else reduced
-// smoothly to fit it.
-QImage preparedPicture(const QImage& picture, const QSizeF& deviceArea)
+// The size a picture is shown at in a device area, in device pixels:
+// enlarged by a whole factor (each pixel a sharp square) when it is smaller
+// than the area, else reduced to fit it (at least one pixel each way).
+QSize shownSize(QSize picture, const QSizeF& deviceArea)
 {
     const double fit = std::min(deviceArea.width() / picture.width(), deviceArea.height() / picture.height());
-    if (fit >= 1.0) {
-        const int factor = int(std::floor(fit));
-        if (factor == 1)
-            return picture;
-        QImage enlarged
-            = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (fit >= 1.0)
+        return picture * int(std::floor(fit));
+    const QSize reduced = picture.scaled(deviceArea.toSize(), Qt::KeepAspectRatio);
+    return { std::max(reduced.width(), 1), std::max(reduced.height(), 1) };
+}
+
+// The picture at the size it is shown: enlarged pixel by pixel, or reduced
+// smoothly.
+QImage preparedPicture(const QImage& picture, QSize shown)
+{
+    if (shown == picture.size())
+        return picture;
+    if (shown.width() > picture.width()) {
+        const QImage enlarged = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         // Black and white stays one bit per pixel.
         return picture.format() == QImage::Format_Mono
             ? enlarged.convertToFormat(QImage::Format_Mono, picture.colorTable(), Qt::ThresholdDither)
@@ -103,7 +81,7 @@ QImage preparedPicture(const QImage& picture, const QSizeF& deviceArea)
     const QImage source = picture.format() == QImage::Format_Mono
         ? picture.convertToFormat(QImage::Format_Grayscale8)
         : picture;
-    return source.scaled(deviceArea.toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return source.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void drawSectionLabel(QPainter& painter, double x, double y, const QString& text)
@@ -120,7 +98,7 @@ QSizeF ReportSheet::size()
     return { kSheetWidth, kSheetHeight };
 }
 
-ReportSheet::ReportSheet(const ReportInput& input, double devicePixelsPerUnit)
+ReportSheet::ReportSheet(const ReportInput& input, double devicePixelsPerUnit, Patterns patterns)
     : input_(input)
     , devicePixelsPerUnit_(devicePixelsPerUnit)
 {
@@ -128,10 +106,12 @@ ReportSheet::ReportSheet(const ReportInput& input, double devicePixelsPerUnit)
     const QSizeF panelPixels(kPanel * devicePixelsPerUnit, kPanel * devicePixelsPerUnit);
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const int level = measures.pictureLevels[i];
+        const QImage tiles = tiledPatternImage(patternAtLevel(*input.order, level), 2);
+        patternShownSizes_.push_back(shownSize(tiles.size(), panelPixels));
         patterns_.push_back(
-            preparedPicture(tiledPatternImage(patternAtLevel(*input.order, level), 2), panelPixels));
-        spectra_.push_back(preparedPicture(
-            spectrumImage(measures.pictureSpectra[i], measures.at(level).whiteShare), panelPixels));
+            patterns == Patterns::EveryPixel ? tiles : preparedPicture(tiles, patternShownSizes_.back()));
+        const QImage spectrum = spectrumImage(measures.pictureSpectra[i], measures.at(level).whiteShare);
+        spectra_.push_back(preparedPicture(spectrum, shownSize(spectrum.size(), panelPixels)));
     }
     const QRectF ramp = rampRect();
     ramp_ = halftonedRamp(*input.order, int(std::lround(ramp.width() * devicePixelsPerUnit)),
@@ -149,16 +129,16 @@ ReportSheet::ReportSheet(const ReportInput& input, double devicePixelsPerUnit)
 
 ReportSheet::~ReportSheet() = default;
 
-QRectF ReportSheet::fittedPictureRect(const QRectF& panel, QSize picture) const
+QRectF ReportSheet::fittedPictureRect(const QRectF& panel, QSize shown) const
 {
-    const QSizeF size = QSizeF(picture) / devicePixelsPerUnit_;
+    const QSizeF size = QSizeF(shown) / devicePixelsPerUnit_;
     return QRectF(panel.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
 QRectF ReportSheet::patternRect(std::size_t i) const
 {
     const QRectF panel(kLeft + double(i) * (kPanel + kGap), kPatternTop, kPanel, kPanel);
-    return fittedPictureRect(panel, patterns_[i].size());
+    return fittedPictureRect(panel, patternShownSizes_[i]);
 }
 
 QRectF ReportSheet::spectrumRect(std::size_t i) const
@@ -195,6 +175,8 @@ void ReportSheet::paint(QPainter& painter)
     paintGuide(painter);
     const QRectF charts(kChartsLeft, kChartsTop, kChartsWidth, kChartsHeight);
     scene_.render(&painter, charts, charts);
+    for (std::size_t i = 0; i < charts_.size(); ++i)
+        paintChartLegend(painter, *charts_[i], chartRect(i));
 }
 
 void ReportSheet::paintHeader(QPainter& painter) const
@@ -213,7 +195,7 @@ void ReportSheet::paintHeader(QPainter& painter) const
                         .arg(measures.width)
                         .arg(measures.height)
                         .arg(QString::fromStdString(input_.orderSource))
-                        .arg(number(measures.largestToneError() * pixels, 3));
+                        .arg(decimalText(measures.largestToneError() * pixels, 3));
     painter.drawText(QPointF(kMargin, kMargin + 44), facts);
     painter.setFont(sheetFont(8.0));
     const QString tool = QStringLiteral("veltrix-screen report");
@@ -244,7 +226,7 @@ void ReportSheet::paintPictures(QPainter& painter) const
             QPointF(panelLeft + 14, kPatternTop - 8), QStringLiteral("level %1").arg(level.level));
         painter.setFont(sheetFont(8.0));
         painter.setPen(kQuiet);
-        const QString share = percent(level.whiteShare);
+        const QString share = percentText(level.whiteShare);
         const double shareWidth = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(share);
         painter.drawText(QPointF(panelLeft + kPanel - shareWidth, kPatternTop - 8), share);
 
@@ -265,7 +247,7 @@ void ReportSheet::paintPictures(QPainter& painter) const
         const QString peak = level.peak.found
             ? QStringLiteral("peak %1 at %2\n%3 of the power")
                   .arg(periodText(level.peak), angleText(level.peak),
-                      percent(level.peak.share, level.peak.share < 0.1 ? 1 : 0))
+                      percentText(level.peak.share, level.peak.share < 0.1 ? 1 : 0))
             : QStringLiteral("no power: a flat pattern");
         painter.drawText(
             QRectF(panelLeft, kSpectrumTop + kPanel + 3, kPanel, 28), Qt::AlignHCenter | Qt::AlignTop, peak);
@@ -287,7 +269,7 @@ void ReportSheet::paintPictures(QPainter& painter) const
         const double x
             = barLeft + barWidth * (db - kSpectrumFloorDb) / (kSpectrumCeilingDb - kSpectrumFloorDb);
         painter.drawLine(QPointF(x, kColourBarTop + 9), QPointF(x, kColourBarTop + 12));
-        const QString label = (db > 0 ? QStringLiteral("+") : QString()) + number(db, 0);
+        const QString label = (db > 0 ? QStringLiteral("+") : QString()) + decimalText(db, 0);
         painter.drawText(QRectF(x - 20, kColourBarTop + 12, 40, 12), Qt::AlignHCenter | Qt::AlignTop, label);
     }
     painter.drawText(QPointF(barLeft + barWidth + 12, kColourBarTop + 9),
@@ -370,17 +352,15 @@ void ReportSheet::paintTable(QPainter& painter) const
     for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
         const LevelMeasures& level = measures.at(measures.pictureLevels[i]);
         const double top = kTableTop + kRowHeight * double(i + 1);
-        QStringList cells { QString::number(level.level), percent(level.whiteShare), periodText(level.peak),
-            angleText(level.peak),
-            level.peak.found ? percent(level.peak.share, level.peak.share < 0.1 ? 1 : 0)
+        QStringList cells { QString::number(level.level), percentText(level.whiteShare),
+            periodText(level.peak), angleText(level.peak),
+            level.peak.found ? percentText(level.peak.share, level.peak.share < 0.1 ? 1 : 0)
                              : QStringLiteral("\u2013") };
         if (lpi)
-            cells << (level.peak.found ? number(*input_.dpi / level.peak.periodPx, 1)
+            cells << (level.peak.found ? decimalText(*input_.dpi / level.peak.periodPx, 1)
                                        : QStringLiteral("\u2013"));
-        cells << (std::isfinite(level.meanAnisotropyDb)
-                ? number(level.meanAnisotropyDb, 1) + QStringLiteral(" dB")
-                : QStringLiteral("\u2013"))
-              << regionText(level.eightConnected.whiteDots) << regionText(level.eightConnected.blackHoles);
+        cells << anisotropyText(level.meanAnisotropyDb) << regionText(level.eightConnected.whiteDots)
+              << regionText(level.eightConnected.blackHoles);
         painter.setPen(Qt::NoPen);
         painter.setBrush(pictureLevelColour(i));
         painter.drawRect(QRectF(kLeft, top + kRowHeight / 2 - 4, 8, 8));
@@ -411,10 +391,17 @@ void ReportSheet::paintGuide(QPainter& painter) const
             "Strongest frequency: period 1/|f| and angle of the strongest wave, counterclockwise from x; "
             "steady across levels for a regular screen, scattered for a stochastic one."),
         QStringLiteral(
-            "Anisotropy: how unequal the power is around each ring; near 0 dB no direction is preferred."),
+            "Anisotropy: how unequal the power is around each ring; near 0 dB no direction is preferred. "
+            "\u2212\u221e dB, flat: every ring holds equal powers, as the flat spectrum of a lone pixel "
+            "does; "
+            "\u2013: no ring holds two waves (a screen one pixel high or wide) or the pattern is one "
+            "colour."),
         QStringLiteral(
             "Dots and holes: connected white and black regions on the wrapped tile; 8 joins pixels at "
-            "corners, 4 only at sides. Small, even dots print more reliably."),
+            "corners, 4 only at sides. In print, small isolated dots are the least reliable: dot gain swells "
+            "or fills them, and below the device's smallest printable dot they vanish. Clustered dots "
+            "(fewer, larger regions) print more stably; a dispersed screen of single pixels needs a device "
+            "that holds single pixels."),
     };
     painter.setFont(sheetFont(7.5));
     painter.setPen(kQuiet);

@@ -21,10 +21,17 @@ namespace veltrix {
 // counts, dot sizes). Needs a QApplication (ReportApplication) while it lives.
 class ReportSheet {
 public:
+    // How the patterns are kept: prepared at the device's resolution (a
+    // picture of the sheet), or one image pixel per screen pixel, black and
+    // white, for a device that scales pictures itself (PDF).
+    enum class Patterns { AtDeviceResolution, EveryPixel };
+
     // devicePixelsPerUnit: the resolution pictures are prepared for (2 for a
     // PNG at 192 pixels per inch). Pictures smaller than their panel are
-    // enlarged by a whole factor, so each screen pixel is a sharp square.
-    ReportSheet(const ReportInput& input, double devicePixelsPerUnit);
+    // shown enlarged by a whole factor of device pixels, so each screen
+    // pixel is a sharp square; larger ones are shown reduced to fit.
+    ReportSheet(const ReportInput& input, double devicePixelsPerUnit,
+        Patterns patterns = Patterns::AtDeviceResolution);
     ~ReportSheet();
 
     static QSizeF size();
@@ -45,11 +52,12 @@ private:
     void paintRamp(QPainter& painter) const;
     void paintTable(QPainter& painter) const;
     void paintGuide(QPainter& painter) const;
-    QRectF fittedPictureRect(const QRectF& panel, QSize picture) const;
+    QRectF fittedPictureRect(const QRectF& panel, QSize shown) const;
 
     ReportInput input_;
     double devicePixelsPerUnit_;
     std::vector<QImage> patterns_;
+    std::vector<QSize> patternShownSizes_; // in device pixels
     std::vector<QImage> spectra_;
     QImage ramp_;
     QGraphicsScene scene_;

@@ -21,8 +21,8 @@ namespace {
 constexpr int kUnitsPerInch = 96;
 // PNG: 192 pixels per inch, enough to read 7-point text and see dots.
 constexpr int kPngPixelsPerUnit = 2;
-// PDF: pictures prepared at 384 pixels per inch, so a 256 x 256 screen's
-// 2 x 2 tiles keep every pixel.
+// PDF: the layout of pictures as at 384 pixels per inch; the patterns keep
+// every screen pixel as a 1-bit image, which viewers scale.
 constexpr int kPdfPixelsPerUnit = 4;
 
 std::vector<std::uint8_t> bytesOf(const QByteArray& data)
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> renderPdf(const ReportInput& input)
             QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QStringLiteral("Screen report: %1").arg(QString::fromStdString(input.screenName)));
         writer.setCreator(QStringLiteral("veltrix-screen"));
-        ReportSheet sheet(input, kPdfPixelsPerUnit);
+        ReportSheet sheet(input, kPdfPixelsPerUnit, ReportSheet::Patterns::EveryPixel);
         QPainter painter(&writer);
         sheet.paint(painter);
         if (!painter.end())

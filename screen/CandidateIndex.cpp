@@ -5,6 +5,23 @@
 
 namespace veltrix {
 
+namespace {
+
+// A segment's largest key (0 when none is above 0). Vectorises well where
+// 64-bit compares do (AVX2).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::int64_t largestOf(const std::int64_t* keys, std::int64_t count)
+{
+    std::int64_t best = 0;
+    for (std::int64_t i = 0; i < count; ++i)
+        best = keys[i] > best ? keys[i] : best;
+    return best;
+}
+
+} // namespace
+
 CandidateIndex::CandidateIndex(int width, int height)
     : width_(width)
     , segmentsPerRow_((width + kSegment - 1) / kSegment)
@@ -20,10 +37,7 @@ std::int64_t CandidateIndex::segmentMaximum(int segment) const
     std::int64_t first = 0;
     std::int64_t end = 0;
     segmentRange(segment, first, end);
-    std::int64_t best = 0;
-    for (std::int64_t pixel = first; pixel < end; ++pixel)
-        best = std::max(best, keys_[std::size_t(pixel)]);
-    return best;
+    return largestOf(keys_.data() + first, end - first);
 }
 
 void CandidateIndex::rebuild()
@@ -50,7 +64,7 @@ void CandidateIndex::rescan(int segment)
     propagate(segment);
 }
 
-void CandidateIndex::propagate(int segment)
+void CandidateIndex::propagate(int segment) const
 {
     for (std::int64_t node = (leafBase_ + segment) / 2; node >= 1; node /= 2) {
         const std::int64_t best = std::max(tree_[2 * node], tree_[2 * node + 1]);
@@ -62,19 +76,24 @@ void CandidateIndex::propagate(int segment)
 
 std::int64_t CandidateIndex::leader() const
 {
-    const std::int64_t best = tree_[1];
-    if (best < 1)
-        return -1;
-    std::int64_t node = 1;
-    while (node < leafBase_)
-        node = tree_[2 * node] == best ? 2 * node : 2 * node + 1;
-    std::int64_t first = 0;
-    std::int64_t end = 0;
-    segmentRange(int(node - leafBase_), first, end);
-    for (std::int64_t pixel = first; pixel < end; ++pixel)
-        if (keys_[std::size_t(pixel)] == best)
-            return pixel;
-    return -1; // not reached: a leaf holds the largest key of its segment
+    for (;;) {
+        const std::int64_t best = tree_[1];
+        if (best < 1)
+            return -1;
+        std::int64_t node = 1;
+        while (node < leafBase_)
+            node = tree_[2 * node] == best ? 2 * node : 2 * node + 1;
+        const int segment = int(node - leafBase_);
+        std::int64_t first = 0;
+        std::int64_t end = 0;
+        segmentRange(segment, first, end);
+        for (std::int64_t pixel = first; pixel < end; ++pixel)
+            if (keys_[std::size_t(pixel)] == best)
+                return pixel;
+        // The bound was too high: correct it and look again.
+        tree_[std::size_t(node)] = largestOf(keys_.data() + first, end - first);
+        propagate(segment);
+    }
 }
 
 } // namespace veltrix

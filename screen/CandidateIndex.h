@@ -15,6 +15,10 @@ namespace veltrix {
 //
 // Keys are written directly (keys()); the caller then tells the index what
 // changed: raise() when keys only grew, rescan() when one may have dropped.
+// A caller may also leave a dropped key unannounced: the segment's bound is
+// then too high, which leader() finds and corrects when that segment comes
+// to the top, and forEachAtLeast() only visits in vain. Where many keys drop
+// and few of their segments ever lead, that saves most rescans.
 class CandidateIndex {
 public:
     static constexpr int kSegment = 64;
@@ -37,7 +41,8 @@ public:
     void rescan(int segment);
 
     // The first pixel in row-major order with the largest key of 1 or more,
-    // or -1 when no candidate has one.
+    // or -1 when no candidate has one. Corrects the bounds it finds too high
+    // on its way.
     std::int64_t leader() const;
     // Calls visit(pixel) for every pixel whose key is at least threshold (1
     // or more), in row-major order.
@@ -55,7 +60,7 @@ private:
         end = std::min<std::int64_t>(first + kSegment, (y + 1) * width_);
     }
     std::int64_t segmentMaximum(int segment) const;
-    void propagate(int segment);
+    void propagate(int segment) const;
 
     template <typename Visit>
     void visitNode(std::int64_t node, std::int64_t threshold, Visit& visit) const
@@ -80,7 +85,9 @@ private:
     int segments_;
     std::int64_t leafBase_;
     std::vector<std::int64_t> keys_;
-    std::vector<std::int64_t> tree_; // 1-based; leaves hold max(0, segment maximum)
+    // 1-based; leaves hold max(0, segment maximum), or more where a drop was
+    // left unannounced; every inner node holds the larger of its children.
+    mutable std::vector<std::int64_t> tree_;
 };
 
 } // namespace veltrix

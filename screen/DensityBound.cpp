@@ -57,21 +57,31 @@ double DensityBound::upper(std::int64_t approximation) const
 
 std::int64_t DensityBound::fillThreshold(std::int64_t leader) const
 {
+    return bounded_ ? smallestReaching(lower(leader)) : 1;
+}
+
+std::int64_t DensityBound::drainThreshold(std::int64_t leader) const
+{
+    return bounded_ ? largestReaching(upper(leader)) : std::numeric_limits<std::int64_t>::max();
+}
+
+std::int64_t DensityBound::smallestReaching(double density) const
+{
     if (!bounded_)
         return 1;
-    // upper(A) >= lower(leader)  <=>  A >= lower(leader) / (1 + c) - e0.
-    const double units = (lower(leader) / (1.0 + c_) - e0_) / unit_ * (1.0 - kThresholdSlack);
+    // upper(A) >= density  <=>  A >= density / (1 + c) - e0.
+    const double units = (density / (1.0 + c_) - e0_) / unit_ * (1.0 - kThresholdSlack);
     if (units <= 1.0)
         return 1;
     return std::int64_t(std::floor(units)) - kUnitsOfSlack;
 }
 
-std::int64_t DensityBound::drainThreshold(std::int64_t leader) const
+std::int64_t DensityBound::largestReaching(double density) const
 {
     if (!bounded_)
         return std::numeric_limits<std::int64_t>::max();
-    // lower(A) <= upper(leader)  <=>  A <= upper(leader) / (1 - c) + e0.
-    const double units = (upper(leader) / (1.0 - c_) + e0_) / unit_ * (1.0 + kThresholdSlack);
+    // lower(A) <= density  <=>  A <= density / (1 - c) + e0.
+    const double units = (density / (1.0 - c_) + e0_) / unit_ * (1.0 + kThresholdSlack);
     if (units >= std::ldexp(1.0, 62))
         return std::numeric_limits<std::int64_t>::max();
     return std::int64_t(std::ceil(units)) + kUnitsOfSlack;

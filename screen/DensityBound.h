@@ -53,6 +53,10 @@ public:
     // Drain, mirrored: the largest A whose density can be as low as the upper
     // end of the leader's interval.
     std::int64_t drainThreshold(std::int64_t leader) const;
+    // The same from a density: the smallest A whose interval reaches up to
+    // `density`, and the largest A whose interval reaches down to it.
+    std::int64_t smallestReaching(double density) const;
+    std::int64_t largestReaching(double density) const;
     // Whether a density with this A is certainly `limit` or more.
     bool certainlyAtLeast(std::int64_t approximation, double limit) const;
 

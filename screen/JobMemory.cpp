@@ -12,8 +12,9 @@
 //                                   64-bit white mask for each (AVX2 path;
 //                                   1F on processors without AVX2)
 //   densities                  4P   one float per pixel
-//   keys, flags, ranks        13P   a 64-bit candidate key, a flag byte and a
-//                                   32-bit rank count per pixel
+//   keys, flags, ranks        21P   a 64-bit candidate key, a 64-bit exact key,
+//                                   a flag byte and a 32-bit rank count per
+//                                   pixel
 //   candidate lists           40P   the pixels examined and those summed in one
 //                                   iteration, 8 bytes each, and the segments
 //                                   dropped, 4 bytes each, in lists that grow
@@ -24,7 +25,8 @@
 //                                   in a growing list
 //   row spans                112H   the whole-field sums' spans and groups per row
 //   approximation masks   8(W + 2m)
-//   candidate tree      16 bit_ceil(H ceil(W / 64))
+//   candidate trees     32 bit_ceil(H ceil(W / 64))
+//                                   one over the keys, one over the exact keys
 //   distance terms   2328(N + 1) + 37(2m + 1)^2
 //                                   for m <= 64: per n a prepared divisor, 256
 //                                   double terms and 256 exactness flags; per
@@ -106,12 +108,12 @@ std::int64_t openImageBytes(std::int64_t width, std::int64_t height, std::int64_
 std::int64_t makeScreenBytes(std::int64_t width, std::int64_t height, std::int64_t m)
 {
     const std::int64_t pixels = times(width, height);
-    std::int64_t bytes = times(3 + 4 + 13 + 40 + 14, pixels);
+    std::int64_t bytes = times(3 + 4 + 21 + 40 + 14, pixels);
     bytes = add(bytes, times(cpuHasAvx2() ? 9 : 1, framePixels(width, height, m)));
     bytes = add(bytes, times(112, height));
     bytes = add(bytes, times(8, frameSide(width, m)));
     bytes = add(bytes, termTableBytes(m));
-    return add(bytes, treeBytes(width, height));
+    return add(bytes, times(2, treeBytes(width, height)));
 }
 
 std::int64_t encodedOutputBytes(std::int64_t width, std::int64_t height)

@@ -2,13 +2,17 @@
 // iteration adds 1 to the rank of every white pixel, rebuilds the whole frame,
 // recomputes every density literally and scans every pixel for the choice.
 // Far too slow for real pictures; it is the reference the engine is tested
-// and measured against.
+// and measured against. The ranking's choices (state.Ranking) are followed
+// just as plainly: exact weights sum every window in int64 afresh, and the
+// choice is a scan with the growth's comparison.
 #include "DensityField.h"
+#include "ExactWeights.h"
 #include "FrameFill.h"
 #include "ScreenGenerator.h"
 #include "ScreenRunSteps.h"
 
 #include <cstring>
+#include <vector>
 
 namespace veltrix {
 
@@ -36,12 +40,89 @@ void accumulateRanks(WorkingState& state)
     }
 }
 
-void rebuildAndMeasure(WorkingState& state, GenerationObserver* observer)
+// The exact-weights densities of every pixel, summed literally over the
+// frame, and their floats in the density plane.
+std::vector<std::int64_t> exactDensities(WorkingState& state)
+{
+    const int m = state.MatrixSize;
+    const std::vector<std::int64_t> weights = ExactWeights::table(state.Ranking.weights, m);
+    const int side = 2 * m + 1;
+    Image& plane = *state.DensityBitmap;
+    std::vector<std::int64_t> densities(std::size_t(plane.width()) * std::size_t(plane.height()));
+    for (int y = 0; y < plane.height(); ++y)
+        for (int x = 0; x < plane.width(); ++x) {
+            std::int64_t sum = 0;
+            for (int r = 0; r < side; ++r)
+                for (int c = 0; c < side; ++c)
+                    sum += weights[std::size_t(r) * side + c] * state.FrameBitmap->scanLine(y + r)[(x + c) * 3];
+            densities[std::size_t(y) * plane.width() + x] = sum;
+            plane.setFloatAt(x, y, ExactWeights::toDensity(sum));
+        }
+    return densities;
+}
+
+// Rebuilds the frame and measures every density; returns the exact-weights
+// densities, or nothing for the spec weights (they are in the plane).
+std::vector<std::int64_t> rebuildAndMeasure(WorkingState& state, GenerationObserver* observer)
 {
     fillFrame(*state.ScreenBitmap, *state.FrameBitmap, state.MatrixSize);
     if (observer && observer->wantsFrames())
         observer->frameUpdated(*state.FrameBitmap, FrameChange{});
+    if (hasExactWeights(state.Ranking.weights))
+        return exactDensities(state);
     computeDensityLiteral(*state.FrameBitmap, *state.DensityBitmap, state.MatrixSize);
+    return {};
+}
+
+// The dispersed growth's choice: the first pixel in row-major order of the
+// lowest (fill) or highest (drain) density among those whose first byte is
+// not `settled`; every one of them qualifies.
+template <typename Value>
+Choice dispersedChoice(const WorkingState& state, const Value* densities, bool lowest, std::uint8_t settled)
+{
+    const Image& plane = *state.DensityBitmap;
+    Choice choice;
+    Value best{};
+    for (int y = 0; y < plane.height(); ++y) {
+        const std::uint8_t* pixel = state.ScreenBitmap->scanLine(y);
+        for (int x = 0; x < plane.width(); ++x, pixel += 3) {
+            if (pixel[0] == settled)
+                continue;
+            const Value value = densities[std::size_t(y) * plane.width() + x];
+            if (!choice.found() || (lowest ? value < best : value > best)) {
+                best = value;
+                choice = {x, y};
+            }
+        }
+    }
+    return choice;
+}
+
+// The clustered growth's choice with exact weights, as densestNonWhite and
+// sparsestNonBlack below make it with floats.
+Choice clusteredExactChoice(const WorkingState& state, const std::vector<std::int64_t>& densities, Phase phase)
+{
+    const Image& plane = *state.DensityBitmap;
+    const bool fill = phase == Phase::Fill;
+    std::int64_t best = fill ? 0 : ExactWeights::kDrainCeiling;
+    Choice choice;
+    for (int y = 0; y < plane.height(); ++y) {
+        const std::uint8_t* pixel = state.ScreenBitmap->scanLine(y);
+        for (int x = 0; x < plane.width(); ++x, pixel += 3) {
+            const std::int64_t value = densities[std::size_t(y) * plane.width() + x];
+            if (fill ? value > best && pixel[0] != kWhite : value < best && pixel[0] != kBlack) {
+                best = value;
+                choice = {x, y};
+            }
+        }
+    }
+    return choice;
+}
+
+void setPixel(Image& screen, const Choice& choice, std::uint8_t value)
+{
+    if (choice.found())
+        std::memset(screen.scanLine(choice.y) + std::size_t(choice.x) * 3, value, 3);
 }
 
 // The densest pixel whose first byte is not 255; strictly greater, so the
@@ -79,10 +160,23 @@ Choice sparsestNonBlack(const WorkingState& state)
     return choice;
 }
 
-void setPixel(Image& screen, const Choice& choice, std::uint8_t value)
+// The pixel an iteration of this phase changes, by the state's ranking.
+Choice chooseLiterally(const WorkingState& state, const std::vector<std::int64_t>& exact, Phase phase)
 {
-    if (choice.found())
-        std::memset(screen.scanLine(choice.y) + std::size_t(choice.x) * 3, value, 3);
+    const bool fill = phase == Phase::Fill;
+    const std::uint8_t settled = fill ? kWhite : kBlack;
+    if (state.Ranking.growth == Growth::Dispersed) {
+        if (!exact.empty())
+            return dispersedChoice(state, exact.data(), fill, settled);
+        std::vector<float> floats(std::size_t(state.DensityBitmap->width()) * std::size_t(state.DensityBitmap->height()));
+        for (int y = 0; y < state.DensityBitmap->height(); ++y)
+            for (int x = 0; x < state.DensityBitmap->width(); ++x)
+                floats[std::size_t(y) * state.DensityBitmap->width() + x] = state.DensityBitmap->floatAt(x, y);
+        return dispersedChoice(state, floats.data(), fill, settled);
+    }
+    if (!exact.empty())
+        return clusteredExactChoice(state, exact, phase);
+    return fill ? densestNonWhite(state) : sparsestNonBlack(state);
 }
 
 void reportPattern(WorkingState& state, GenerationObserver* observer, IterationProgress progress, const Choice& choice)
@@ -105,8 +199,8 @@ float makeScreenLiteral(WorkingState& state, GenerationObserver* observer)
     IterationProgress progress{Phase::Fill, 0, fillIterations(whiteCount, pixelCount)};
     for (std::int32_t k = whiteCount; k <= pixelCount; ++k, ++progress.iteration) {
         accumulateRanks(state);
-        rebuildAndMeasure(state, observer);
-        const Choice choice = densestNonWhite(state);
+        const std::vector<std::int64_t> exact = rebuildAndMeasure(state, observer);
+        const Choice choice = chooseLiterally(state, exact, Phase::Fill);
         setPixel(*state.ScreenBitmap, choice, kWhite);
         reportPattern(state, observer, progress, choice);
     }
@@ -116,8 +210,8 @@ float makeScreenLiteral(WorkingState& state, GenerationObserver* observer)
     progress = {Phase::Drain, 0, drainIterations(whiteCount)};
     for (std::int32_t j = whiteCount - 1; j >= 0; --j, ++progress.iteration) {
         accumulateRanks(state);
-        rebuildAndMeasure(state, observer);
-        const Choice choice = sparsestNonBlack(state);
+        const std::vector<std::int64_t> exact = rebuildAndMeasure(state, observer);
+        const Choice choice = chooseLiterally(state, exact, Phase::Drain);
         setPixel(*state.ScreenBitmap, choice, kBlack);
         reportPattern(state, observer, progress, choice);
     }

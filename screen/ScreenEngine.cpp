@@ -1,9 +1,11 @@
 #include "ScreenEngine.h"
 
+#include "ExactWeights.h"
 #include "FrameFill.h"
 #include "ScreenRunSteps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace veltrix {
@@ -19,12 +21,18 @@ constexpr std::int64_t kLargestCountedRank = std::int64_t{1} << 24;
 // Pixel flags.
 constexpr std::uint8_t kExact = 1;  // the kernel holds this pixel's density for the current pattern
 constexpr std::uint8_t kCapped = 2; // drain: density 60000 or more, out of the running until its window changes
+constexpr std::uint8_t kListed = 4; // a candidate in the exact index (its key in the main index is out of the running)
 
-// Keys. Fill: A itself (more white around is better). Drain: kKeyBase - A
-// (less is better); A stays below 2^62 (DensityBound), so drain keys are at
-// least 1. A pixel out of the running keeps ~key, which is negative, so that
-// one addition updates both kinds: ~k - d = ~(k + d).
+// Keys. Where the higher density wins: A itself when only a density above 0
+// qualifies (A = 0 exactly when the density is 0), A + 1 otherwise. Where
+// the lower wins: kKeyBase - A; A stays below 2^62 (DensityBound,
+// ExactWeights.h), so such keys are at least 1. A pixel out of the running
+// keeps ~key, which is negative, so that one addition updates both kinds:
+// ~k - d = ~(k + d).
 constexpr std::int64_t kKeyBase = (std::int64_t{1} << 62) + 1;
+// Exact keys order the single-precision densities (never negative) by their
+// bits.
+constexpr std::int64_t kInfinityBits = 0x7f800000;
 
 int wrap(int value, int modulus)
 {
@@ -55,18 +63,25 @@ ScreenEngine::ScreenEngine(WorkingState& state, GenerationObserver* observer, co
     , m_(state.MatrixSize)
     , kernel_(width_, height_, m_, withoutCheckpoints(options.kernel))
     , bound_(std::int64_t{2 * m_ + 1} * (2 * m_ + 1))
+    , exactWeights_(hasExactWeights(state.Ranking.weights))
+    , growth_(state.Ranking.growth)
     , index_(width_, height_)
+    , exactIndex_(exactWeights_ ? 0 : width_, exactWeights_ ? 0 : height_)
     , flags_(std::size_t(width_) * std::size_t(height_), 0)
     , ranks_(flags_.size(), 0)
 {
     const int side = 2 * m_ + 1;
-    weights_.resize(std::size_t(side) * side);
-    for (int r = 0; r < side; ++r)
-        for (int c = 0; c < side; ++c) {
-            const int dx = c - m_ - 1;
-            const int dy = r - m_ - 1;
-            weights_[std::size_t(r) * side + c] = bound_.weightOf(dx * dx + dy * dy + 1);
-        }
+    if (exactWeights_) {
+        weights_ = ExactWeights::table(state.Ranking.weights, m_);
+    } else {
+        weights_.resize(std::size_t(side) * side);
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                const int dx = c - m_ - 1;
+                const int dy = r - m_ - 1;
+                weights_[std::size_t(r) * side + c] = bound_.weightOf(dx * dx + dy * dy + 1);
+            }
+    }
     reversedWhiteWeights_.resize(weights_.size());
     for (int r = 0; r < side; ++r)
         for (int j = 0; j < side; ++j)
@@ -83,11 +98,8 @@ float ScreenEngine::run()
     state_.DensityBitmap->clear();
     const std::int64_t drain = drainIterations(state_.WhiteCount);
     runPhase(Phase::Drain, drain);
-    if (drain > 0) {
-        // The plane keeps the last iteration's densities, all of them.
-        kernel_.computeAll();
-        kernel_.storeInto(*state_.DensityBitmap);
-    }
+    if (drain > 0)
+        storeDensities();
 
     storeRanks();
     const float largest = scaleRanksToGray(state_);
@@ -96,10 +108,19 @@ float ScreenEngine::run()
     return largest;
 }
 
+ScreenEngine::PhaseRule ScreenEngine::ruleOf(Growth growth, Phase phase)
+{
+    const bool fill = phase == Phase::Fill;
+    if (growth == Growth::Dispersed)
+        return {!fill, false, false};
+    return {fill, fill, !fill};
+}
+
 void ScreenEngine::runPhase(Phase phase, std::int64_t iterations)
 {
     if (iterations == 0)
         return; // the frame is rebuilt only by an iteration
+    rule_ = ruleOf(growth_, phase);
     startPhase(phase);
     const std::uint8_t turnTo = phase == Phase::Fill ? kWhite : kBlack;
     bool changed = false;
@@ -110,11 +131,11 @@ void ScreenEngine::runPhase(Phase phase, std::int64_t iterations)
         frameChange_.everywhere = i == 0;
         frameChange_.count = 0;
         if (changed)
-            applyChange(phase, changedX, changedY, changedFrom, turnTo);
+            applyChange(changedX, changedY, changedFrom, turnTo);
         if (observer_ && observer_->wantsFrames())
             observer_->frameUpdated(*state_.FrameBitmap, frameChange_);
 
-        const std::int64_t winner = choose(phase);
+        const std::int64_t winner = choose();
         changed = winner >= 0;
         if (changed) {
             changedX = int(winner % width_);
@@ -152,25 +173,26 @@ void ScreenEngine::startPhase(Phase phase)
 {
     fillFrame(*state_.ScreenBitmap, *state_.FrameBitmap, m_);
     cappedPixels_ = 0;
+    listedPixels_ = 0;
     kernel_.loadFrame(*state_.FrameBitmap);
     std::int64_t* keys = index_.keys();
     computeApproximations(keys);
+    const std::uint8_t settled = phase == Phase::Fill ? kWhite : kBlack;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const std::size_t pixel = std::size_t(y) * width_ + x;
             const std::uint8_t value = kernel_.frameByte(x + m_, y + m_);
             const std::int64_t a = keys[pixel];
-            flags_[pixel] = 0;
-            if (phase == Phase::Fill) {
-                keys[pixel] = value != kWhite ? a : ~a;
-            } else {
-                const bool capped = value != kBlack && bound_.certainlyAtLeast(a, kDrainCeiling);
-                flags_[pixel] = capped ? kCapped : 0;
-                cappedPixels_ += capped;
-                keys[pixel] = value != kBlack && !capped ? kKeyBase - a : ~(kKeyBase - a);
-            }
+            const bool isCapped = value != settled && capped(a);
+            flags_[pixel] = isCapped ? kCapped : 0;
+            cappedPixels_ += isCapped;
+            keys[pixel] = value != settled && !isCapped ? keyOf(a) : ~keyOf(a);
         }
     index_.rebuild();
+    if (!exactWeights_) {
+        std::fill_n(exactIndex_.keys(), flags_.size(), -1);
+        exactIndex_.rebuild();
+    }
 }
 
 // A = sum of v G(n) over every window, row by row of the window so that the
@@ -209,75 +231,127 @@ void ScreenEngine::computeApproximations(std::int64_t* approximations)
     }
 }
 
-std::int64_t ScreenEngine::approximationOf(Phase phase, std::int64_t key) const
+std::int64_t ScreenEngine::keyOf(std::int64_t approximation) const
 {
-    const std::int64_t k = key >= 0 ? key : ~key;
-    return phase == Phase::Fill ? k : kKeyBase - k;
+    if (!rule_.higherWins)
+        return kKeyBase - approximation;
+    return rule_.positiveOnly ? approximation : approximation + 1;
 }
 
-// The winner among the candidates whose interval reaches the leader's: any
-// other candidate's density is certainly worse than the leader's, and so
-// than the winner's.
-std::int64_t ScreenEngine::choose(Phase phase)
+std::int64_t ScreenEngine::approximationOf(std::int64_t key) const
+{
+    const std::int64_t k = key >= 0 ? key : ~key;
+    if (!rule_.higherWins)
+        return kKeyBase - k;
+    return rule_.positiveOnly ? k : k - 1;
+}
+
+std::int64_t ScreenEngine::exactKeyOf(float density) const
+{
+    const auto bits = std::int64_t(std::bit_cast<std::uint32_t>(density));
+    if (!rule_.higherWins)
+        return kInfinityBits - bits;
+    return rule_.positiveOnly ? bits : bits + 1;
+}
+
+// Whether a density with this approximation is certainly at the drain
+// ceiling or above (exactly, with exact weights).
+bool ScreenEngine::capped(std::int64_t approximation) const
+{
+    if (!rule_.ceiling)
+        return false;
+    if (exactWeights_)
+        return approximation >= ExactWeights::kDrainCeiling;
+    return bound_.certainlyAtLeast(approximation, kDrainCeiling);
+}
+
+std::int64_t ScreenEngine::choose()
+{
+    return exactWeights_ ? chooseByExactWeights() : chooseByBound();
+}
+
+// With exact weights the approximation is the density: the leader wins,
+// unless it is at the ceiling, where it leaves the running until its window
+// changes.
+std::int64_t ScreenEngine::chooseByExactWeights()
+{
+    for (;;) {
+        const std::int64_t leader = index_.leader();
+        if (leader < 0 || !capped(approximationOf(index_.keys()[leader])))
+            return leader;
+        droppedSegments_.clear();
+        cap(leader);
+        for (const int segment : droppedSegments_)
+            index_.rescan(segment);
+    }
+}
+
+// Whether every density this approximation allows is strictly better than
+// `density`.
+bool ScreenEngine::certainlyBetter(std::int64_t approximation, float density) const
+{
+    return rule_.higherWins ? bound_.lower(approximation) > double(density)
+                            : bound_.upper(approximation) < double(density);
+}
+
+// The winner: the best exact density, once every candidate whose interval
+// can reach it, or reach the leading approximation's, has been summed
+// exactly; any other candidate is certainly worse than both.
+std::int64_t ScreenEngine::chooseByBound()
 {
     const std::int64_t leader = index_.leader();
+    const std::int64_t exactLeader = exactIndex_.leader();
     if (leader < 0)
-        return -1;
+        return exactLeader;
     std::int64_t* keys = index_.keys();
-    const std::int64_t leaderA = approximationOf(phase, keys[leader]);
+    const std::int64_t leaderA = approximationOf(keys[leader]);
+    const bool anyExact = exactLeader >= 0;
+    const float exactBest = anyExact ? kernel_.density(int(exactLeader % width_), int(exactLeader / width_)) : 0.0f;
+
     std::int64_t threshold;
-    if (phase == Phase::Fill) {
-        threshold = bound_.fillThreshold(leaderA);
+    if (rule_.higherWins) {
+        double reach = bound_.lower(leaderA);
+        if (anyExact)
+            reach = std::max(reach, double(exactBest));
+        threshold = std::max<std::int64_t>(keyOf(std::max<std::int64_t>(bound_.smallestReaching(reach), 0)), 1);
     } else {
-        const std::int64_t largestA = bound_.drainThreshold(leaderA);
+        double reach = bound_.upper(leaderA);
+        if (anyExact)
+            reach = std::min(reach, double(exactBest));
+        const std::int64_t largestA = bound_.largestReaching(reach);
         threshold = largestA >= kKeyBase - 1 ? 1 : kKeyBase - largestA;
     }
 
     examined_.clear();
     index_.forEachAtLeast(threshold, [this](std::int64_t pixel) { examined_.push_back(pixel); });
     statistics_.candidatesExamined += std::int64_t(examined_.size());
-    // The leader alone in reach wins without its exact density: every other
-    // candidate is certainly worse. The drain's leader must also be certainly
-    // below the ceiling.
-    if (examined_.size() == 1
-        && (phase == Phase::Fill || bound_.upper(leaderA) < double(kDrainCeiling)))
+    // The leader alone in reach wins without its exact density when it is
+    // certainly better than every exact one, and below the ceiling.
+    if (examined_.size() == 1 && (!anyExact || certainlyBetter(leaderA, exactBest))
+        && (!rule_.ceiling || bound_.upper(leaderA) < double(kDrainCeiling)))
         return leader;
 
-    toSum_.clear();
     droppedSegments_.clear();
+    toSum_.clear();
     for (const std::int64_t pixel : examined_) {
-        if (flags_[pixel] & kExact)
-            continue;
-        if (phase == Phase::Drain && bound_.certainlyAtLeast(approximationOf(phase, keys[pixel]), kDrainCeiling)) {
+        if (capped(approximationOf(keys[pixel])))
             cap(pixel);
-            continue;
-        }
-        toSum_.push_back(pixel);
+        else
+            toSum_.push_back(pixel);
     }
     sumExactly(toSum_);
-
-    std::int64_t winner = -1;
-    float best = phase == Phase::Fill ? 0.0f : kDrainCeiling;
-    for (const std::int64_t pixel : examined_) {
-        if (flags_[pixel] & kCapped)
-            continue;
-        const float density = kernel_.density(int(pixel % width_), int(pixel / width_));
-        if (phase == Phase::Fill ? density > best : density < best) {
-            best = density;
-            winner = pixel;
-        } else if (phase == Phase::Drain && !(density < kDrainCeiling)) {
-            cap(pixel);
-        }
-    }
+    for (const std::int64_t pixel : newlyExact_)
+        listExact(pixel);
     for (const int segment : droppedSegments_)
         index_.rescan(segment);
-    return winner;
+    return exactIndex_.leader();
 }
 
 // Sums the densities of pixels in full; neighbours summed along with them
-// are kept too.
+// are kept too. newlyExact_ receives every pixel that now has its density.
 void ScreenEngine::sumExactly(const std::vector<std::int64_t>& pixels)
 {
+    newlyExact_.clear();
     if (pixels.empty())
         return;
     spans_.clear();
@@ -287,11 +361,47 @@ void ScreenEngine::sumExactly(const std::vector<std::int64_t>& pixels)
         const int y = int(pixel / width_);
         const int start = kernel_.groupStartOf(int(pixel % width_));
         spans_.push_back({y, 0, start, 1});
-        for (int x = start; x < start + kernel_.groupWidth(); ++x)
-            flags_[std::size_t(y) * width_ + x] |= kExact;
+        for (int x = start; x < start + kernel_.groupWidth(); ++x) {
+            const std::int64_t member = std::int64_t{y} * width_ + x;
+            if (!(flags_[member] & kExact)) {
+                flags_[member] |= kExact;
+                newlyExact_.push_back(member);
+            }
+        }
     }
     kernel_.recompute(spans_.data(), int(spans_.size()));
     statistics_.exactSums += std::int64_t(spans_.size()) * kernel_.groupWidth();
+}
+
+// A candidate with its exact density moves to the exact index, or out of the
+// running at the ceiling.
+void ScreenEngine::listExact(std::int64_t pixel)
+{
+    if (index_.keys()[pixel] < 0)
+        return; // not a candidate
+    const float density = kernel_.density(int(pixel % width_), int(pixel / width_));
+    if (rule_.ceiling && !(density < kDrainCeiling)) {
+        cap(pixel);
+        return;
+    }
+    setCandidate(pixel, false);
+    flags_[pixel] |= kListed;
+    ++listedPixels_;
+    const std::int64_t key = exactKeyOf(density);
+    exactIndex_.keys()[pixel] = key;
+    exactIndex_.raise(exactIndex_.segmentOf(pixel), key);
+}
+
+// The exact index forgets a pixel; its key in the main index stays out of the
+// running.
+void ScreenEngine::unlist(std::int64_t pixel)
+{
+    if (!(flags_[pixel] & kListed))
+        return;
+    flags_[pixel] &= std::uint8_t(~kListed);
+    --listedPixels_;
+    exactIndex_.keys()[pixel] = -1;
+    exactIndex_.rescan(exactIndex_.segmentOf(pixel));
 }
 
 void ScreenEngine::cap(std::int64_t pixel)
@@ -315,39 +425,56 @@ void ScreenEngine::setCandidate(std::int64_t pixel, bool candidate)
 // when px = x + m - c and py = y + m - r, modulo W and H: along a window row,
 // px runs up from x - m as c runs down from 2m. A window wider than the
 // pattern holds the pixel more than once; each place adds its own term.
-void ScreenEngine::applyChange(Phase phase, int x, int y, std::uint8_t before, std::uint8_t after)
+void ScreenEngine::applyChange(int x, int y, std::uint8_t before, std::uint8_t after)
 {
     updateFrames(x, y, after);
 
     const std::int64_t changedPixel = std::int64_t{y} * width_ + x;
     droppedSegments_.clear();
+    unlist(changedPixel);
     setCandidate(changedPixel, false);
 
-    // Fill adds white, drain removes it: either way keys in the running grow.
-    const std::int64_t step = phase == Phase::Fill ? std::int64_t{after} - before : std::int64_t{before} - after;
+    // The change of A times the direction of the keys: keys grow where the
+    // change makes pixels better (clustered growth), and drop where it makes
+    // them worse (dispersed growth), which the index learns by a rescan.
+    const std::int64_t aStep = std::int64_t{after} - before;
+    const std::int64_t step = rule_.higherWins ? aStep : -aStep;
     const int side = 2 * m_ + 1;
     std::int64_t* keys = index_.keys();
-    // Deltas along a window row in the order of px: G(n) of window column
-    // 2m - j at j, times the step (one table for the common step of 255).
+    std::int64_t* exactKeys = exactWeights_ ? nullptr : exactIndex_.keys();
+    // Deltas along a window row in the order of px: the weight of window
+    // column 2m - j at j, times the step (one table for the common step of
+    // 255).
     const std::int64_t* reversedWeights = reversedWhiteWeights_.data();
     if (step != kWhite) {
-        deltas_.resize(weights_.size());
-        for (std::size_t i = 0; i < deltas_.size(); ++i)
-            deltas_[i] = step * reversedWeights[i] / kWhite;
+        if (step != deltasStep_) {
+            deltas_.resize(weights_.size());
+            for (std::size_t i = 0; i < deltas_.size(); ++i)
+                deltas_[i] = step * reversedWeights[i] / kWhite;
+            deltasStep_ = step;
+        }
         reversedWeights = deltas_.data();
     }
     int py = wrap(y + m_, height_);
     for (int r = 0; r < side; ++r, py = py == 0 ? height_ - 1 : py - 1) {
         const std::int64_t* deltas = reversedWeights + std::size_t(r) * side;
-        std::int64_t* rowKeys = keys + std::size_t(py) * width_;
-        std::uint8_t* rowFlags = flags_.data() + std::size_t(py) * width_;
+        const std::size_t rowStart = std::size_t(py) * width_;
         const int rowSegment = index_.segmentOf(std::int64_t{py} * width_);
         int px = wrap(x - m_, width_);
         for (int j = 0; j < side;) {
             // Up to the end of the row or of the segment, whichever is first.
             const int segment = px / CandidateIndex::kSegment;
             const int run = std::min({side - j, width_ - px, (segment + 1) * CandidateIndex::kSegment - px});
-            index_.raise(rowSegment + segment, updateRun(rowKeys + px, rowFlags + px, deltas + j, run));
+            bool exactDropped = false;
+            if (cappedPixels_ > 0 || listedPixels_ > 0)
+                releaseRun(keys + rowStart + px, flags_.data() + rowStart + px,
+                           exactKeys ? exactKeys + rowStart + px : nullptr, run, exactDropped);
+            const std::int64_t largest = updateRun(keys + rowStart + px, flags_.data() + rowStart + px, deltas + j, run);
+            // Keys that dropped are left to the index to find (a released
+            // key may still have grown past the bound).
+            index_.raise(rowSegment + segment, largest);
+            if (exactDropped)
+                exactIndex_.rescan(rowSegment + segment);
             j += run;
             px += run;
             if (px == width_)
@@ -358,20 +485,31 @@ void ScreenEngine::applyChange(Phase phase, int x, int y, std::uint8_t before, s
         index_.rescan(segment);
 }
 
+// Pixels whose window changed lose what they were held for: a capped one
+// and a listed one are back in the running of the main index, the listed
+// one leaves the exact index.
+void ScreenEngine::releaseRun(std::int64_t* keys, std::uint8_t* flags, std::int64_t* exactKeys, int count,
+                              bool& exactDropped)
+{
+    for (int i = 0; i < count; ++i) {
+        if (flags[i] & kCapped) {
+            keys[i] = ~keys[i];
+            --cappedPixels_;
+        } else if (flags[i] & kListed) {
+            keys[i] = ~keys[i];
+            exactKeys[i] = -1;
+            --listedPixels_;
+            exactDropped = true;
+        }
+    }
+}
+
 // Adds each delta to a key in the running and subtracts it from one out of
-// it (~k - d = ~(k + d)); a capped pixel whose window changed is back in the
-// running. Every pixel here loses its exact density. Returns the largest
-// key.
+// it (~k - d = ~(k + d)). Every pixel here loses its exact density. Returns
+// the largest key.
 VELTRIX_VECTOR_CLONES
 std::int64_t ScreenEngine::updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count)
 {
-    if (cappedPixels_ > 0) {
-        for (int i = 0; i < count; ++i)
-            if (flags[i] & kCapped) {
-                keys[i] = ~keys[i];
-                --cappedPixels_;
-            }
-    }
     std::int64_t largest = -1;
     for (int i = 0; i < count; ++i) {
         flags[i] = 0;
@@ -398,6 +536,21 @@ void ScreenEngine::updateFrames(int x, int y, std::uint8_t value)
             frameChange_.places[std::size_t(frameChange_.count++)] = {fx, fy};
         }
     }
+}
+
+// The plane keeps the last iteration's densities, all of them.
+void ScreenEngine::storeDensities()
+{
+    if (!exactWeights_) {
+        kernel_.computeAll();
+        kernel_.storeInto(*state_.DensityBitmap);
+        return;
+    }
+    const std::int64_t* keys = index_.keys();
+    Image& plane = *state_.DensityBitmap;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            plane.setFloatAt(x, y, ExactWeights::toDensity(approximationOf(keys[std::size_t(y) * width_ + x])));
 }
 
 void ScreenEngine::storeRanks()

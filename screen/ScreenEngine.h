@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandidateIndex.h"
+#include "RankingOptions.h"
 #include "DensityBound.h"
 #include "DensityKernel.h"
 #include "GenerationObserver.h"
@@ -44,6 +45,14 @@ struct EngineStatistics {
 // A change is applied at the start of the next iteration, so after the run
 // the frame and the densities are those of the last iteration, computed from
 // the pattern before its change.
+//
+// Candidates whose exact density is known sit in a second index, ordered by
+// that density, so that exact ties (a uniform seed, m = 0) are resolved by
+// the index in row-major order without examining every tied pixel.
+//
+// The ranking follows state.Ranking: the growth decides which way each phase
+// prefers (PhaseRule), and with exact integer weights (ExactWeights.h) the
+// approximation is the density itself, so the leader of the index wins.
 class ScreenEngine {
 public:
     // state must have been through prepareScreenRun.
@@ -55,18 +64,36 @@ public:
 
     const EngineStatistics& statistics() const { return statistics_; }
 
+    // What a phase prefers and which densities qualify.
+    struct PhaseRule {
+        bool higherWins = true;    // the densest pixel wins (else the sparsest)
+        bool positiveOnly = false; // only a density above 0 qualifies
+        bool ceiling = false;      // only a density below 60000 qualifies
+    };
+    static PhaseRule ruleOf(Growth growth, Phase phase);
+
 private:
     void runPhase(Phase phase, std::int64_t iterations);
     void startPhase(Phase phase);
     void computeApproximations(std::int64_t* approximations);
-    std::int64_t choose(Phase phase);
+    std::int64_t choose();
+    std::int64_t chooseByExactWeights();
+    std::int64_t chooseByBound();
+    bool certainlyBetter(std::int64_t approximation, float density) const;
     void sumExactly(const std::vector<std::int64_t>& pixels);
-    void applyChange(Phase phase, int x, int y, std::uint8_t before, std::uint8_t after);
+    void listExact(std::int64_t pixel);
+    void unlist(std::int64_t pixel);
+    void applyChange(int x, int y, std::uint8_t before, std::uint8_t after);
+    void releaseRun(std::int64_t* keys, std::uint8_t* flags, std::int64_t* exactKeys, int count, bool& exactDropped);
     std::int64_t updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count);
     void updateFrames(int x, int y, std::uint8_t value);
     void cap(std::int64_t pixel);
     void setCandidate(std::int64_t pixel, bool candidate);
-    std::int64_t approximationOf(Phase phase, std::int64_t key) const;
+    bool capped(std::int64_t approximation) const;
+    std::int64_t keyOf(std::int64_t approximation) const;
+    std::int64_t approximationOf(std::int64_t key) const;
+    std::int64_t exactKeyOf(float density) const;
+    void storeDensities();
     void storeRanks();
 
     WorkingState& state_;
@@ -76,15 +103,22 @@ private:
     int m_;
     DensityKernel kernel_;
     DensityBound bound_;
-    CandidateIndex index_;
+    bool exactWeights_;
+    Growth growth_;
+    PhaseRule rule_;
+    CandidateIndex index_;      // candidates by approximation, those without an exact density
+    CandidateIndex exactIndex_; // candidates by exact density (bound arithmetic only)
     std::vector<std::int64_t> weights_; // G(n) per window position, row-major
     std::vector<std::int64_t> reversedWhiteWeights_; // 255 G(n), each window row reversed
-    std::vector<std::uint8_t> flags_;   // kExact, kCapped per pixel
+    std::vector<std::uint8_t> flags_;   // kExact, kCapped, kListed per pixel
     std::vector<std::uint32_t> ranks_;  // whole iterations white
     std::int64_t cappedPixels_ = 0;
-    std::vector<std::int64_t> deltas_;
+    std::int64_t listedPixels_ = 0;
+    std::vector<std::int64_t> deltas_; // the deltas of a step other than 255, kept for the next change
+    std::int64_t deltasStep_ = 0;
     std::vector<std::int64_t> examined_;
     std::vector<std::int64_t> toSum_;
+    std::vector<std::int64_t> newlyExact_;
     std::vector<int> droppedSegments_;
     std::vector<DensityKernel::RowSpan> spans_; // groups to sum in full
     FrameChange frameChange_; // where this iteration's frame differs from the last one's

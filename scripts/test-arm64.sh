@@ -62,27 +62,37 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/seeds" "$work/x86-64" "$work/arm64"
 python3 scripts/make-check-seeds.py "$work/seeds" > "$work/seeds.txt"
 echo "samples/seed-32x32.bmp 8" >> "$work/seeds.txt"
+# The ranking's choices over a few of the seeds: exact integer weights and
+# dispersed growth, each with a name of its own.
+if build/cli/veltrix-screen --help | grep -q -- '--growth'; then
+  head -n 8 "$work/seeds.txt" | while read -r seed m; do
+    echo "$seed $m dispersed gauss:1.9"
+    echo "$seed $m clustered centred"
+    echo "$seed $m dispersed spec"
+  done >> "$work/seeds.txt"
+fi
 order_option=()
 build/cli/veltrix-screen --help | grep -q -- '--order' && order_option=(--order)
 
-run_tool() { # architecture, seed, m, name
+run_tool() { # architecture, seed, m, name, [growth weights]
   local out="$work/$1" tool=(build/cli/veltrix-screen)
   [ "$1" = arm64 ] && tool=("$emulator" -L /usr/aarch64-linux-gnu build-arm64/cli/veltrix-screen)
-  local files=(--ranks "$out/$4.pgm")
+  local files=(--ranks "$out/$4.pgm") ranking=()
   [ ${#order_option[@]} -gt 0 ] && files+=(--order "$out/$4.tos")
+  [ -n "${5:-}" ] && ranking=(--growth "$5" --weights "$6")
   set +e
-  "${tool[@]}" --quiet -m "$3" "${files[@]}" "$2" "$out/$4.bmp" > "$out/$4.stdout" 2> "$out/$4.stderr"
+  "${tool[@]}" --quiet -m "$3" "${ranking[@]}" "${files[@]}" "$2" "$out/$4.bmp" > "$out/$4.stdout" 2> "$out/$4.stderr"
   echo "exit status $?" >> "$out/$4.stdout"
   set -e
 }
 
 compared=0
 differences=0
-while read -r seed m; do
-  name=$(basename "$seed" .bmp)-m$m
+while read -r seed m growth weights; do
+  name=$(basename "$seed" .bmp)-m$m${growth:+-$growth-${weights//:/}}
   [ -f "$seed" ] || seed="$work/seeds/$seed"
-  run_tool x86-64 "$seed" "$m" "$name"
-  run_tool arm64 "$seed" "$m" "$name"
+  run_tool x86-64 "$seed" "$m" "$name" ${growth:+"$growth" "$weights"}
+  run_tool arm64 "$seed" "$m" "$name" ${growth:+"$growth" "$weights"}
   for file in "$work/x86-64/$name".*; do
     other="$work/arm64/$(basename "$file")"
     if ! cmp -s "$file" "$other"; then

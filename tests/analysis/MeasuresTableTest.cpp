@@ -84,3 +84,17 @@ TEST(MeasuresTable, LevelsWithoutAPeakSayNaN)
     EXPECT_EQ(rows[254][columnOf(rows.front(), "peak_lpi")], "NaN");
     EXPECT_NE(rows[1][period], "NaN");
 }
+
+// The anisotropy of a lone pixel's flat spectrum reads -Inf, that of a
+// screen whose rings hold one wave each NaN.
+TEST(MeasuresTable, FlatAndOneWaveAnisotropy)
+{
+    const auto small = cellsOf(
+        measuresTable(measureScreen(veltrix::testing::whiteNoiseOrder(12, 10, 7), {}), std::nullopt));
+    const std::size_t anisotropy = columnOf(small.front(), "mean_anisotropy_db");
+    EXPECT_EQ(small[1][anisotropy], "-Inf");
+    EXPECT_NE(std::stod(small[128][anisotropy]), 0.0);
+    const auto thin = cellsOf(
+        measuresTable(measureScreen(veltrix::testing::whiteNoiseOrder(40, 1, 7), {}), std::nullopt));
+    EXPECT_EQ(thin[128][anisotropy], "NaN");
+}

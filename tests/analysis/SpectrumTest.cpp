@@ -155,13 +155,13 @@ TEST(ScreenMeasures, StripesScreensPeakAtTheirPeriod)
 // three.
 TEST(ScreenMeasures, WhiteNoiseHasFlatSpectrumAndNoAnisotropy)
 {
-    const ScreenMeasures measures = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), { 128 });
-    for (const int level : { 32, 64, 128, 191, 223 }) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        const LevelMeasures& measured = measures.at(level);
+    const ScreenMeasures measures
+        = measureScreen(veltrix::testing::whiteNoiseOrder(128, 128, 2024), { 32, 64, 128, 191, 223 });
+    for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(measures.pictureLevels[i]));
         double anisotropySum = 0.0;
         int anisotropyRings = 0;
-        for (const RadialRing& ring : measured.rings) {
+        for (const RadialRing& ring : measures.pictureRings[i]) {
             if (ring.frequencies < 64)
                 continue;
             EXPECT_NEAR(ring.power, 1.0, 5.0 * std::sqrt(2.0 / ring.frequencies))
@@ -172,4 +172,56 @@ TEST(ScreenMeasures, WhiteNoiseHasFlatSpectrumAndNoAnisotropy)
         ASSERT_GT(anisotropyRings, 50);
         EXPECT_NEAR(10.0 * std::log10(anisotropySum / anisotropyRings), 0.0, 0.3);
     }
+}
+
+// One white pixel (or one black) has a flat spectrum: every ring holds
+// equal powers, whatever the transform rounds, so every ring with two
+// waves or more and the level's figure are minus infinity. A ring holds
+// two waves only where the screen is at least two pixels high and wide.
+TEST(RadialSpectrum, OneLonePixelIsFlatInEveryRing)
+{
+    struct LoneCase {
+        int width, height, x, y;
+        bool white;
+    };
+    for (const LoneCase c :
+        { LoneCase { 8, 8, 3, 5, true }, LoneCase { 13, 7, 0, 0, true }, LoneCase { 32, 32, 17, 2, false },
+            LoneCase { 251, 3, 100, 1, true }, LoneCase { 45, 45, 44, 44, false } }) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Pattern pattern
+            = patternFrom(c.width, c.height, [&](int x, int y) { return (x == c.x && y == c.y) == c.white; });
+        const std::vector<RadialRing> rings
+            = radialPowerSpectrum(powerSpectrum(pattern), whiteShare(pattern));
+        int flat = 0;
+        for (const RadialRing& ring : rings) {
+            SCOPED_TRACE("ring at " + std::to_string(ring.frequency));
+            // Power 1 / N in every wave, over g (1 - g) = (1 / N)(1 - 1 / N).
+            const double pixels = double(c.width) * c.height;
+            EXPECT_NEAR(ring.power, pixels / (pixels - 1), 1e-5);
+            if (ring.frequencies > 1) {
+                EXPECT_EQ(ring.anisotropyDb, -HUGE_VAL);
+                ++flat;
+            } else {
+                EXPECT_TRUE(std::isnan(ring.anisotropyDb));
+            }
+        }
+        EXPECT_GT(flat, 0);
+        EXPECT_EQ(meanAnisotropyDb(rings), -HUGE_VAL);
+    }
+}
+
+// A level's figure: minus infinity for a lone pixel (level 1 of a screen of
+// at most 255 pixels, and level 254 of 255 pixels), finite where rings hold unequal powers, NaN where
+// no ring holds two waves (a screen one pixel high).
+TEST(ScreenMeasures, MeanAnisotropyOfFlatAndOneWaveRings)
+{
+    const ScreenMeasures small = measureScreen(veltrix::testing::whiteNoiseOrder(17, 15, 7), { 128 });
+    EXPECT_EQ(small.at(1).whitePixels, 1);
+    EXPECT_EQ(small.at(1).meanAnisotropyDb, -HUGE_VAL);
+    EXPECT_EQ(small.at(254).whitePixels, 254);
+    EXPECT_EQ(small.at(254).meanAnisotropyDb, -HUGE_VAL);
+    EXPECT_TRUE(std::isfinite(small.at(128).meanAnisotropyDb));
+    const ScreenMeasures thin = measureScreen(veltrix::testing::whiteNoiseOrder(300, 1, 7), { 128 });
+    for (const LevelMeasures& level : thin.levels)
+        ASSERT_TRUE(std::isnan(level.meanAnisotropyDb)) << "level " << level.level;
 }

@@ -88,11 +88,12 @@ TEST(ScreenMeasures, RefusesBadOrdersSizesAndLevels)
 // white: those have no peak and no RAPS, and say so rather than fail.
 TEST(ScreenMeasures, LevelsWithoutPowerHaveNoPeak)
 {
-    const ScreenMeasures measures = measureScreen({ 2, 1, { 1, 0 } }, { 1 });
+    const ScreenMeasures measures = measureScreen({ 2, 1, { 1, 0 } }, { 1, 254 });
     EXPECT_EQ(measures.at(1).whitePixels, 1);
     EXPECT_TRUE(measures.at(1).peak.found);
     EXPECT_EQ(measures.at(254).whitePixels, 2);
     EXPECT_FALSE(measures.at(254).peak.found);
-    for (const RadialRing& ring : measures.at(254).rings)
+    ASSERT_FALSE(measures.pictureRings[1].empty());
+    for (const RadialRing& ring : measures.pictureRings[1])
         EXPECT_TRUE(std::isnan(ring.power));
 }

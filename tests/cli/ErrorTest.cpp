@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* kUsage
-    = "usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n";
-
 constexpr std::string_view kKept = "a screen saved earlier";
 
 std::vector<std::uint8_t> keptBytes()
@@ -73,14 +70,26 @@ TEST_F(Failures, ExitCodeAndReason)
         { "m too large, --info", { "--info", "-m", "9", d + "seed.bmp" }, 1,
             "Matrix size 9 cannot be used with a picture of 8 x 8 pixels: it must lie between 0 and the "
             "picture's width, 8" },
-        { "m negative", { "-m", "-1", d + "seed.bmp", d + "out.bmp" }, 1,
+        { "m negative", { "-m", "-1", d + "seed.bmp", d + "out.bmp" }, 2,
             "Invalid matrix size '-1': it must be 0 or more" },
-        { "m not a number", { "-m", "abc", d + "seed.bmp", d + "out.bmp" }, 1,
+        { "m not a number", { "-m", "abc", d + "seed.bmp", d + "out.bmp" }, 2,
             "Invalid matrix size 'abc': give a whole number such as 8" },
-        { "m not whole", { "-m", "2.5", d + "seed.bmp", d + "out.bmp" }, 1,
+        { "m not whole", { "-m", "2.5", d + "seed.bmp", d + "out.bmp" }, 2,
             "Invalid matrix size '2.5': give a whole number such as 8" },
-        { "m beyond 32 bits", { "-m", "4294967304", d + "seed.bmp", d + "out.bmp" }, 1,
+        { "m beyond 32 bits", { "-m", "4294967304", d + "seed.bmp", d + "out.bmp" }, 2,
             "Invalid matrix size '4294967304': give a whole number such as 8" },
+        { "unknown growth", { "--growth", "random", d + "seed.bmp", d + "out.bmp" }, 2,
+            "'random' is no growth: use clustered or dispersed" },
+        { "sigma 0", { "--weights", "gauss:0", d + "seed.bmp", d + "out.bmp" }, 2,
+            "'gauss:0' is no weights choice: SIGMA must lie between 0.1 and 1000" },
+        { "sigma negative", { "--weights", "gauss:-1", d + "seed.bmp", d + "out.bmp" }, 2,
+            "'gauss:-1' is no weights choice: SIGMA must be a decimal number such as 1.9" },
+        { "sigma not a number", { "--weights", "gauss:abc", d + "seed.bmp", d + "out.bmp" }, 2,
+            "'gauss:abc' is no weights choice: SIGMA must be a decimal number such as 1.9" },
+        { "sigma too large for the sum", { "--weights", "gauss:100000", d + "seed.bmp", d + "out.bmp" }, 2,
+            "'gauss:100000' is no weights choice: SIGMA must lie between 0.1 and 1000" },
+        { "unknown weights", { "--weights", "cone", d + "seed.bmp", d + "out.bmp" }, 2,
+            "'cone' is no weights choice: use spec, centred or gauss:SIGMA" },
         { "OUT in a missing folder", { d + "seed.bmp", d + "nowhere/out.bmp" }, 1,
             "Cannot save '" + d + "nowhere/out.bmp': No such file or directory" },
         { "OUT is a folder", { d + "seed.bmp", d + "folder.bmp" }, 1,
@@ -89,7 +98,7 @@ TEST_F(Failures, ExitCodeAndReason)
             "Cannot save '" + longName + "': File name too long" },
         { "--png in a missing folder", { "--png", d + "nowhere/out.png", d + "seed.bmp", d + "keep.bmp" }, 1,
             "Cannot save '" + d + "nowhere/out.png': No such file or directory" },
-        { "two outputs, one file", { "--ranks", d + "keep.bmp", d + "seed.bmp", d + "keep.bmp" }, 1,
+        { "two outputs, one file", { "--png", d + "keep.bmp", d + "seed.bmp", d + "keep.bmp" }, 1,
             "Cannot save '" + d + "keep.bmp': another output of this run names the same file" },
         { "all-black seed", { "-m", "1", d + "black.bmp", d + "keep.bmp" }, 1,
             "Cannot make a screen from '" + d
@@ -108,6 +117,17 @@ TEST_F(Failures, ExitCodeAndReason)
             "--info makes nothing: it takes no OUT.bmp, --ranks or --png" },
         { "--info with --png", { "--info", "--png", d + "out.png", d + "seed.bmp" }, 2,
             "--info makes nothing: it takes no OUT.bmp, --ranks or --png" },
+        { "--max-memory not a size", { "--max-memory", "abc", d + "seed.bmp", d + "out.bmp" }, 2,
+            "Invalid memory size 'abc': give a whole number with K, M, G or T, such as 512M or 8G" },
+        { "--max-memory after the command word", { "info", d + "seed.bmp", "--max-memory", "1.5G" }, 2,
+            "Invalid memory size '1.5G': give a whole number with K, M, G or T, such as 512M or 8G" },
+        { "info, -m not a number", { "info", "-m", "abc", d + "seed.bmp" }, 2,
+            "Invalid matrix size 'abc': give a whole number such as 8" },
+        { "info with OUT", { "info", d + "seed.bmp", d + "out.bmp" }, 2, "info makes nothing: it takes no OUT.bmp" },
+        { "info with --png", { "info", "--png", d + "out.png", d + "seed.bmp" }, 2, "unknown option '--png'" },
+        { "screen word with --tsv", { "screen", "--tsv", d + "t.tsv", d + "seed.bmp", d + "out.bmp" }, 2,
+            "unknown option '--tsv'" },
+        { "help of no command", { "help", "frobnicate" }, 2, "help: no command 'frobnicate'" },
     };
 
     const std::vector<std::string> before = folder.entries();
@@ -117,7 +137,7 @@ TEST_F(Failures, ExitCodeAndReason)
 
         const std::string rest = expectRefusal(run, c.exitCode, c.reason);
         if (c.exitCode != 1) {
-            EXPECT_EQ(rest.substr(0, std::string(kUsage).size()), kUsage);
+            EXPECT_EQ(rest, tryLine(c.arguments));
         }
 
         // Nothing written, no temporary file left, the earlier screen intact.

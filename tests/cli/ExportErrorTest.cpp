@@ -94,7 +94,7 @@ TEST(ExportFailures, ExitCodeAndReason)
 
         const std::string rest = expectRefusal(run, c.exitCode, c.reason);
         if (c.exitCode != 1) {
-            EXPECT_TRUE(rest.starts_with("usage: veltrix-screen")) << run.err;
+            EXPECT_EQ(rest, tryLine(c.arguments));
         }
 
         EXPECT_EQ(folder.entries(), before);

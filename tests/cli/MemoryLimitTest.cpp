@@ -212,7 +212,7 @@ TEST(MemoryLimit, SizesTheOptionTakes)
         const ProcessResult run
             = runTool({ "-m", "2", "--max-memory", c.text, folder / "seed.bmp", folder / "o.bmp" });
         if (c.bytes < 0) {
-            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.exitCode, 2);
             EXPECT_EQ(
                 run.err.rfind("veltrix-screen: Invalid memory size '" + std::string(c.text) + "': ", 0), 0u)
                 << run.err;

@@ -174,10 +174,13 @@ TEST(ReportHelp, HelpNamesTheCommandAndItsOptions)
 {
     const ProcessResult run = runTool({ "--help" });
     ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]"), std::string::npos);
+    // The command's own help names its options.
+    const ProcessResult report = runTool({ "report", "--help" });
+    ASSERT_EQ(report.exitCode, 0);
     for (const char* text :
-        { "veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]", "--tsv FILE", "--dpi N" })
-        EXPECT_NE(run.out.find(text), std::string::npos) << text;
-    EXPECT_EQ(runTool({ "report", "--help" }).out, run.out);
+        { "veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]", "--tsv FILE", "--dpi N", "--max-memory SIZE" })
+        EXPECT_NE(report.out.find(text), std::string::npos) << text;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -135,6 +136,86 @@ TEST(ScreenTool, HelpAndVersion)
         << help.out;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(runTool({ "-h" }).out, help.out);
+    EXPECT_EQ(runTool({ "help" }).out, help.out);
+}
+
+// Each command's help is its own: its forms, its options and the global
+// ones, the same by "help COMMAND" and "COMMAND --help", and none of the
+// other commands' options.
+TEST(ScreenTool, EachCommandHasItsOwnHelp)
+{
+    struct Case {
+        const char* command;
+        std::vector<std::string> shown; // in its help
+        std::vector<std::string> notShown;
+    };
+    const Case cases[] = {
+        { "screen", { "usage: veltrix-screen [-m N] [--ranks FILE]", "--png FILE", "--order FILE", "--im-name NAME" },
+            { "--tsv", "PICTURE" } },
+        { "info", { "usage: veltrix-screen info [-m N] SEED.bmp\n", "-m N" }, { "--png", "--ps", "--tsv" } },
+        { "export", { "usage: veltrix-screen export SCREEN EXPORT...\n", "--ps FILE", "--json FILE" },
+            { "--ranks", "--png", "--tsv", "-m N" } },
+        { "halftone", { "usage: veltrix-screen halftone SCREEN PICTURE OUT\n", "luma" },
+            { "--ranks", "--ps FILE", "--tsv", "-m N" } },
+        { "report", { "usage: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n", "--dpi N" },
+            { "--ranks", "--ps FILE", "-m N" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ProcessResult help = runTool({ "help", c.command });
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(runTool({ c.command, "--help" }).out, help.out);
+        EXPECT_EQ(runTool({ "--quiet", c.command, "-h" }).out, help.out);
+        for (const std::string& text : c.shown)
+            EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
+        for (const std::string& text : { "--max-memory SIZE", "--quiet" })
+            EXPECT_NE(help.out.find(text), std::string::npos) << text;
+        for (const std::string& text : c.notShown)
+            EXPECT_EQ(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
+    }
+}
+
+// The global options go before or after the command word, and the screen's
+// word may be given or left out: every form makes the same files.
+TEST(ScreenTool, GlobalOptionsOnEitherSideOfTheCommandWord)
+{
+    TempFolder folder;
+    writeSeedBmp(folder / "seed.bmp", scatteredSeed(12, 10, 60, 7));
+    const std::string seed = folder / "seed.bmp";
+    const ProcessResult made = runTool({ "-m", "3", seed, folder / "screen.bmp" });
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::vector<std::uint8_t> screen = readBytes(folder / "screen.bmp");
+    const std::string out = folder / "out.bmp";
+    const std::string png = folder / "h.png";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string made; // the file it writes
+    };
+    const Case cases[] = {
+        { "screen, globals first", { "--max-memory", "64M", "--quiet", "-m", "3", seed, out }, out },
+        { "screen word, globals after", { "screen", "-m", "3", seed, out, "--quiet", "--max-memory=64M" }, out },
+        { "halftone, globals first", { "--max-memory", "64M", "--quiet", "halftone", folder / "screen.bmp", seed, png },
+            png },
+        { "halftone, globals after", { "halftone", folder / "screen.bmp", seed, png, "--max-memory", "64M" }, png },
+        { "export, globals first", { "--max-memory", "1G", "export", "--ps", folder / "s.ps", folder / "screen.bmp" },
+            folder / "s.ps" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(c.made);
+        const ProcessResult run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(std::filesystem::exists(c.made));
+        if (c.made == out)
+            EXPECT_TRUE(readBytes(out) == screen);
+    }
+    const ProcessResult info = runTool({ "info", "--max-memory", "1G", seed });
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(info.out, runTool({ "--info", seed }).out);
+    EXPECT_TRUE(info.out.starts_with("size: 12 x 10\n")) << info.out;
 }
 
 } // namespace

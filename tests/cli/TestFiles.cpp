@@ -108,6 +108,18 @@ std::string expectRefusal(const ProcessResult& run, int exitCode, const std::str
     if (exitCode == 1) {
         EXPECT_EQ(lineEnd + 1, run.err.size()) << "more than one line: " << run.err;
     }
+    if (exitCode == 2) {
+        EXPECT_EQ(run.err.find('\n', lineEnd + 1) + 1, run.err.size()) << "not two lines: " << run.err;
+    }
     return run.err.substr(lineEnd + 1);
+}
+
+std::string tryLine(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments)
+        for (const char* command : { "screen", "info", "export", "halftone", "report" })
+            if (argument == command)
+                return "Try 'veltrix-screen " + argument + " --help'\n";
+    return "Try 'veltrix-screen --help'\n";
 }
 

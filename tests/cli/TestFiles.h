@@ -38,6 +38,11 @@ WindowResult runWindowCommands(const std::string& seedPath, int m);
 struct ProcessResult;
 // A refusal as the tool prints it: the exit code, nothing on the standard
 // output, and "veltrix-screen: <reason>" as the first line of stderr, alone
-// for an error (1); returns what follows that line (a usage error, 2, adds
-// the usage text).
+// for an error (1), followed by one line only for a usage error (2); returns
+// what follows the first line.
 std::string expectRefusal(const ProcessResult& run, int exitCode, const std::string& reason);
+
+// The line after a usage error's reason for these arguments:
+// "Try 'veltrix-screen COMMAND --help'", or "Try 'veltrix-screen --help'"
+// without a command word.
+std::string tryLine(const std::vector<std::string>& arguments);

@@ -9,6 +9,10 @@ import pytest
 TOOL = os.environ.get("VELTRIX_SCREEN", "veltrix-screen")
 COMPLETION = os.environ["VELTRIX_COMPLETION"]
 HELP = subprocess.run([TOOL, "--help"], capture_output=True, text=True, check=True).stdout
+# The commands: listed under "Commands:", or named in a usage line.
+LISTED = re.search(r"^Commands:\n((?:  .*\n)*)", HELP, re.MULTILINE)
+COMMANDS = (set(re.findall(r"^  ([a-z][a-z0-9-]*) ", LISTED.group(1) if LISTED else "", re.MULTILINE))
+            | set(re.findall(r"^(?:usage: )?\s*veltrix-screen ([a-z]+)", HELP, re.MULTILINE)))
 
 
 def complete(words, folder):
@@ -29,19 +33,40 @@ def folder(tmp_path):
     return tmp_path
 
 
-def test_offers_exactly_the_options_of_the_help(tmp_path):
-    long_options = set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", HELP))
-    short_options = set(re.findall(r"(?<![\w-])-[a-zA-Z](?![\w-])", HELP))
-    assert "--ranks" in long_options and "-m" in short_options
-    assert complete(["-"], tmp_path) == long_options | short_options
-    assert complete(["--ps"], tmp_path) == {o for o in long_options if o.startswith("--ps")}
+def help_of(*command):
+    return subprocess.run([TOOL, *command, "--help"], capture_output=True, text=True, check=True).stdout
+
+
+def options_in(text):
+    """Every option word the text mentions, prose included."""
+    return (set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", text))
+            | set(re.findall(r"(?<![\w-])-[a-zA-Z](?![\w-])", text)))
+
+
+def option_rows(text):
+    """The options of the option tables: rows starting with two spaces and a dash."""
+    return options_in("\n".join(re.findall(r"^  (-[^ ,]+(?:, -[^ ,]+)?)", text, re.MULTILINE)))
+
+
+def test_offers_the_options_of_the_help(tmp_path):
+    offered = complete(["-"], tmp_path)
+    assert {"--ranks", "-m", "--help"} <= option_rows(HELP) <= offered <= options_in(HELP)
+    assert complete(["--ps"], tmp_path) == {o for o in offered if o.startswith("--ps")}
+
+
+@pytest.mark.parametrize("command", ["report", "halftone", "export"])
+def test_offers_the_options_of_the_commands_help(tmp_path, command):
+    text = help_of(command)
+    offered = complete([command, "-"], tmp_path)
+    assert option_rows(text) <= offered <= options_in(text)
+    if command != "export":  # the screen's options are not the command's
+        assert "--ranks" not in offered
 
 
 def test_offers_the_commands_of_the_help(tmp_path):
-    commands = set(re.findall(r"^(?:usage: )?\s*veltrix-screen ([a-z]+)", HELP, re.MULTILINE))
-    assert {"report", "halftone", "export"} <= commands
-    assert complete([""], tmp_path) == commands
-    assert complete(["ha"], tmp_path) == {c for c in commands if c.startswith("ha")}
+    assert {"report", "halftone", "export"} <= COMMANDS
+    assert complete([""], tmp_path) == COMMANDS
+    assert complete(["ha"], tmp_path) == {c for c in COMMANDS if c.startswith("ha")}
 
 
 # (words before the cursor, files offered besides the folder)
@@ -61,11 +86,12 @@ FILE_CASES = [
 
 @pytest.mark.parametrize("words, files", FILE_CASES, ids=[" ".join(w) for w, _ in FILE_CASES])
 def test_offers_files_of_the_kind_taken(folder, words, files):
-    offered = complete(words, folder) - set(re.findall(r"^(?:usage: )?\s*veltrix-screen ([a-z]+)", HELP, re.M))
+    offered = complete(words, folder) - COMMANDS
     assert offered == files | {"sub"}
 
 
-@pytest.mark.parametrize("option", ["-m", "--max-memory", "--dpi", "--im-name"])
-def test_offers_nothing_for_a_number_or_a_name(folder, option):
-    assert option.split()[0] in HELP
-    assert complete([option, ""], folder) == set()
+@pytest.mark.parametrize("words", [["-m"], ["--max-memory"], ["report", "--dpi"], ["export", "--im-name"]],
+                         ids=lambda words: " ".join(words))
+def test_offers_nothing_for_a_number_or_a_name(folder, words):
+    assert words[-1] in help_of(*words[:-1])
+    assert complete([*words, ""], folder) == set()

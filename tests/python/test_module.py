@@ -65,9 +65,12 @@ def test_every_export_writes_the_tools_bytes(run, veltrix, tmp_path, writer, nam
     assert (tmp_path / name).read_bytes() == (run["folder"] / name).read_bytes()
 
 
-def test_ranks_file_is_the_tools(run, veltrix, tmp_path):
-    veltrix.write_ranks(str(tmp_path / "ranks.tif"), run["ranks"])
-    assert (tmp_path / "ranks.tif").read_bytes() == (run["folder"] / "ranks.tif").read_bytes()
+@pytest.mark.parametrize("name", ["ranks.tif", "ranks.pgm", "ranks.png"])
+def test_ranks_files_are_the_tools(run, veltrix, tmp_path, name):
+    if name != "ranks.tif":
+        run_tool("-m", run["m"], "--ranks", run["folder"] / name, run["folder"] / "seed.bmp", tmp_path / "s.bmp")
+    veltrix.write_ranks(str(tmp_path / name), run["ranks"])
+    assert (tmp_path / name).read_bytes() == (run["folder"] / name).read_bytes()
 
 
 @pytest.mark.parametrize("bits", [8, 16])
@@ -140,11 +143,16 @@ def test_measures_equal_the_reports_table(run, veltrix, tmp_path):
     assert "peak_lpi" not in veltrix.measure(run["order"])
 
 
-def test_growth_and_weights_choices_are_taken(veltrix):
-    seed, _ = random_seed(24, 24, 0.5, 11)
-    for growth, weights in [("dispersed", "spec"), ("clustered", "centred"), ("clustered", "gauss:1.5")]:
-        ranks, largest = veltrix.make_screen(seed, m=4, growth=growth, weights=weights)
-        assert ranks.shape == (24, 24) and ranks.max() == largest
+@pytest.mark.parametrize("growth, weights", [("dispersed", "spec"), ("clustered", "centred"),
+                                             ("dispersed", "gauss:1.5")])
+def test_growth_and_weights_choices_equal_the_tools(veltrix, tmp_path, growth, weights):
+    seed, bitmap = random_seed(24, 20, 0.4, 11)
+    (tmp_path / "seed.bmp").write_bytes(bitmap)
+    printed = run_tool("-m", 4, "--growth", growth, "--weights", weights, "--ranks", tmp_path / "ranks.tif",
+                       tmp_path / "seed.bmp", tmp_path / "screen.bmp")
+    ranks, largest = veltrix.make_screen(seed, m=4, growth=growth, weights=weights)
+    np.testing.assert_array_equal(ranks, read_ranks_tiff(tmp_path / "ranks.tif"))
+    assert printed == "largest rank: %d\n" % largest
 
 
 SEED, _ = random_seed(16, 16, 0.5, 5)
@@ -173,7 +181,7 @@ BAD_CALLS = [
     (lambda v: v.read_screen(os.devnull), OSError, os.devnull),
     (lambda v: v.write_ps("/nonexistent/folder/screen.ps", ORDER), OSError, "/nonexistent/folder/screen.ps"),
     (lambda v: v.write_im("/tmp/thresholds.xml", ORDER, name="no spaces"), ValueError, "no spaces"),
-    (lambda v: v.write_ranks("/tmp/ranks.pgm", ORDER), ValueError, ".tif"),
+    (lambda v: v.write_ranks("/tmp/ranks.txt", ORDER), ValueError, ".tif"),
     (lambda v: v.write_halftone("/tmp/dots.png", np.full((4, 4), 128, np.uint8)), ValueError, "128"),
     (lambda v: v.write_order("/tmp/order.png", np.arange(300 * 300, dtype=np.uint32).reshape(300, 300)),
      ValueError, "16 bits"),

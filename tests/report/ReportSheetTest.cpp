@@ -3,18 +3,23 @@
 #include "ReportPictures.h"
 #include "ReportWriter.h"
 
+#include "CurvePoints.h"
 #include "Orders.h"
 
 #include <QImage>
+#include <QXYSeries>
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -173,4 +178,142 @@ TEST(ReportWriter, FormatFollowsTheEnding)
     EXPECT_EQ(reportFormatOf("sheet.Png"), ReportFormat::Png);
     for (const char* bad : { "report.jpg", "pdf", ".pdf.bak", "" })
         EXPECT_THROW(reportFormatOf(bad), std::invalid_argument) << bad;
+}
+
+namespace {
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The images of a PDF as pdfimages lists them: width, height, colour, bits.
+struct PdfImage {
+    int width = 0;
+    int height = 0;
+    std::string colour;
+    int bits = 0;
+};
+
+std::vector<PdfImage> pdfImages(const std::string& path)
+{
+    std::vector<PdfImage> images;
+    std::istringstream lines(runForOutput(std::string(VELTRIX_PDFIMAGES) + " -list '" + path + "'"));
+    std::string line;
+    std::getline(lines, line); // header
+    std::getline(lines, line); // rule
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        int page = 0;
+        int number = 0;
+        std::string type;
+        PdfImage image;
+        int components = 0;
+        fields >> page >> number >> type >> image.width >> image.height >> image.colour >> components
+            >> image.bits;
+        if (fields)
+            images.push_back(image);
+    }
+    return images;
+}
+
+} // namespace
+
+// Each pattern is in the PDF as a 1-bit image of every screen pixel, also
+// where its tiles are wider than the panel (a viewer scales it): extracted
+// again, every pixel is the pattern's.
+TEST(ReportSheet, PdfKeepsEveryPatternPixelAsOneBit)
+{
+    const TurnOnOrder order = veltrix::testing::whiteNoiseOrder(300, 290, 11);
+    const ScreenMeasures measures = measureScreen(order, standardPictureLevels());
+    const ReportInput input { "noise.pgm", "a test order", &order, &measures, std::nullopt };
+    TemporaryFolder folder;
+    const std::string path = folder.file("report.pdf");
+    writeFile(path, renderReport(input, ReportFormat::Pdf));
+
+    int patterns = 0;
+    for (const PdfImage& image : pdfImages(path))
+        if (image.width == 600 && image.height == 580) {
+            EXPECT_EQ(image.colour, "gray");
+            EXPECT_EQ(image.bits, 1);
+            ++patterns;
+        }
+    ASSERT_EQ(patterns, 5);
+
+    runForOutput(std::string(VELTRIX_PDFIMAGES) + " -png '" + path + "' '" + folder.file("image") + "'");
+    std::size_t level = 0;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("")))
+        if (entry.path().filename().string().rfind("image-", 0) == 0)
+            names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const QImage image(QString::fromStdString(name));
+        if (image.width() != 600 || image.height() != 580)
+            continue;
+        ASSERT_LT(level, measures.pictureLevels.size());
+        SCOPED_TRACE("level " + std::to_string(measures.pictureLevels[level]));
+        const Pattern pattern = patternAtLevel(order, measures.pictureLevels[level]);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(qGray(image.pixel(x, y)) > 127, pattern.isWhite(x % 300, y % 290))
+                    << "pixel " << x << "," << y;
+        ++level;
+    }
+    EXPECT_EQ(level, measures.pictureLevels.size());
+}
+
+// A screen one pixel high and 20000 wide: its rings hold one wave each, so
+// no level has an anisotropy, and its RAPS curves have 10000 rings, which
+// the charts draw with a bounded number of points from the first ring to
+// the last. Both formats draw every panel, the PDF every pattern pixel.
+TEST(ReportSheet, LongThinScreen)
+{
+    const TurnOnOrder order = veltrix::testing::whiteNoiseOrder(20000, 1, 5);
+    const ScreenMeasures measures = measureScreen(order, standardPictureLevels());
+    for (const LevelMeasures& level : measures.levels)
+        ASSERT_TRUE(std::isnan(level.meanAnisotropyDb)) << "level " << level.level;
+    ASSERT_EQ(measures.pictureRings[0].size(), 10000u);
+    const ReportInput input { "thin.pgm", "a test order", &order, &measures, std::nullopt };
+
+    const QImage png = decoded(renderReport(input, ReportFormat::Png));
+    ASSERT_FALSE(png.isNull());
+    ReportApplication application;
+    ReportSheet sheet(input, 2.0);
+    const QChart& raps = sheet.chart(2);
+    ASSERT_TRUE(raps.title().contains(QStringLiteral("RAPS")));
+    int curves = 0;
+    for (QAbstractSeries* series : raps.series()) {
+        const auto* line = qobject_cast<const QXYSeries*>(series);
+        ASSERT_NE(line, nullptr);
+        if (line->name() == QStringLiteral("white noise"))
+            continue;
+        SCOPED_TRACE(line->name().toStdString());
+        EXPECT_LE(line->count(), 4 * kCurveColumns);
+        EXPECT_GT(line->count(), kCurveColumns);
+        EXPECT_EQ(line->at(0).x(), 1.0 / 20000);
+        EXPECT_EQ(line->at(line->count() - 1).x(), 0.5);
+        ++curves;
+    }
+    EXPECT_EQ(curves, 5);
+    // No anisotropy curves, only white noise's line.
+    for (QAbstractSeries* series : sheet.chart(3).series()) {
+        if (series->name() != QStringLiteral("white noise")) {
+            EXPECT_EQ(qobject_cast<const QXYSeries*>(series)->count(), 0) << series->name().toStdString();
+        }
+    }
+    // Each pattern a strip as wide as its panel.
+    for (std::size_t i = 0; i < measures.pictureLevels.size(); ++i) {
+        EXPECT_GT(sheet.patternRect(i).width(), 140.0) << "pattern " << i;
+        EXPECT_GT(sheet.patternRect(i).height(), 0.0) << "pattern " << i;
+    }
+
+    TemporaryFolder folder;
+    const std::string path = folder.file("thin.pdf");
+    writeFile(path, renderReport(input, ReportFormat::Pdf));
+    int patterns = 0;
+    for (const PdfImage& image : pdfImages(path))
+        patterns += image.width == 40000 && image.height == 2 && image.bits == 1;
+    EXPECT_EQ(patterns, 5);
 }

@@ -61,3 +61,41 @@ TEST(CandidateIndex, AgreesWithAScanThroughGrowingKeysAndDroppedCandidates)
         }
     }
 }
+
+// Keys that drop without a word to the index, as dispersed growth leaves
+// them: the leader still names the first largest key, and a listing still
+// holds exactly the keys at the threshold.
+TEST(CandidateIndex, AgreesWithAScanWhenDropsGoUnannounced)
+{
+    for (const auto& [width, height] : {std::pair{5, 3}, {64, 2}, {130, 7}, {300, 4}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        std::mt19937 random(std::uint32_t(width * 17 + height));
+        CandidateIndex index(width, height);
+        const std::size_t count = std::size_t(width) * height;
+        std::uniform_int_distribution<std::int64_t> pixelOf(0, std::int64_t(count) - 1);
+        std::uniform_int_distribution<std::int64_t> keyOf(-3, 9);
+        std::vector<std::int64_t> keys(count);
+        for (std::size_t p = 0; p < count; ++p)
+            keys[p] = index.keys()[p] = keyOf(random);
+        index.rebuild();
+        for (int step = 0; step < 600; ++step) {
+            const std::int64_t pixel = pixelOf(random);
+            if (step % 2 == 0) {
+                keys[std::size_t(pixel)] -= 3; // unannounced
+                index.keys()[pixel] = keys[std::size_t(pixel)];
+            } else {
+                keys[std::size_t(pixel)] += 2;
+                index.keys()[pixel] = keys[std::size_t(pixel)];
+                index.raise(index.segmentOf(pixel), keys[std::size_t(pixel)]);
+            }
+            ASSERT_EQ(index.leader(), scanLeader(keys)) << "step " << step;
+            std::vector<std::int64_t> listed;
+            index.forEachAtLeast(4, [&](std::int64_t p) { listed.push_back(p); });
+            std::vector<std::int64_t> expected;
+            for (std::size_t p = 0; p < count; ++p)
+                if (keys[p] >= 4)
+                    expected.push_back(std::int64_t(p));
+            ASSERT_EQ(listed, expected) << "step " << step;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "LiteralOracle.h"
 #include "MidpointGuard.h"
 #include "EagerScreenEngine.h"
+#include "EngineComparison.h"
 #include "ScreenEngine.h"
 #include "ScreenGenerator.h"
 #include "ScreenRecorder.h"
@@ -51,36 +52,6 @@ std::vector<Configuration> configurations()
             {"untabled, from the window top", untabled}};
 }
 
-WorkingState copyOf(const WorkingState& state)
-{
-    WorkingState copy;
-    copy.createImages();
-    *copy.SourceBitmap = *state.SourceBitmap;
-    *copy.FrameBitmap = *state.FrameBitmap;
-    *copy.ScreenBitmap = *state.ScreenBitmap;
-    *copy.DensityBitmap = *state.DensityBitmap;
-    *copy.RankBitmap = *state.RankBitmap;
-    copy.MatrixSize = state.MatrixSize;
-    copy.WhiteCount = state.WhiteCount;
-    return copy;
-}
-
-// Reports the first differing pixel only, by its coordinates.
-void expectSameImage(const Image& actual, const Image& expected, const char* what)
-{
-    SCOPED_TRACE(what);
-    ASSERT_EQ(actual.pixelFormat(), expected.pixelFormat());
-    ASSERT_EQ(actual.width(), expected.width());
-    ASSERT_EQ(actual.height(), expected.height());
-    const int bytes = actual.bytesPerPixel();
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (std::memcmp(actual.scanLine(y) + x * bytes, expected.scanLine(y) + x * bytes, bytes) != 0) {
-                ADD_FAILURE() << "first difference at pixel " << x << "," << y;
-                return;
-            }
-}
-
 // Keeps the density plane as the literal run leaves it after its first
 // iteration.
 class FirstDensities : public ScreenRecorder {
@@ -104,20 +75,6 @@ struct Seed {
     Image picture;
 };
 
-Image patternOf(int width, int height, bool (*white)(int x, int y))
-{
-    Image picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            setGray(picture, x, y, white(x, y) ? 255 : 0);
-    return picture;
-}
-
-Image checkerboard(int width, int height)
-{
-    return patternOf(width, height, [](int x, int y) { return (x + y) % 2 == 1; });
-}
-
 // Round dots of radius 2 on a 45-degree lattice of period 8: half white.
 Image dotLattice(int width, int height)
 {
@@ -126,23 +83,6 @@ Image dotLattice(int width, int height)
         const int v = (x - y + 800) % 8 - 4;
         return u * u + v * v < 16;
     });
-}
-
-struct Outcome {
-    float largest = 0.0f;
-    std::string error;
-};
-
-template <typename Run>
-Outcome runCatching(Run run)
-{
-    Outcome outcome;
-    try {
-        outcome.largest = run();
-    } catch (const std::exception& error) {
-        outcome.error = error.what();
-    }
-    return outcome;
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 // consumer SEED.bmp ORDER.pgm: makes the screen of a seed with matrix size
 // 8, prints its largest rank as veltrix-screen does, writes its turn-on
 // order and the white pixels its measures count at level 128.
-#include <veltrix/BmpReader.h>
-#include <veltrix/FrameFill.h>
-#include <veltrix/OrderImage.h>
-#include <veltrix/PictureStatistics.h>
-#include <veltrix/ScreenGenerator.h>
-#include <veltrix/ScreenMeasures.h>
-#include <veltrix/TurnOnOrder.h>
-#include <veltrix/WorkingState.h>
+#include <veltrix/model/BmpReader.h>
+#include <veltrix/screen/FrameFill.h>
+#include <veltrix/export/OrderImage.h>
+#include <veltrix/model/PictureStatistics.h>
+#include <veltrix/screen/ScreenGenerator.h>
+#include <veltrix/analysis/ScreenMeasures.h>
+#include <veltrix/order/TurnOnOrder.h>
+#include <veltrix/model/WorkingState.h>
 
 #include <fstream>
 #include <iostream>

@@ -1,0 +1,87 @@
+#include "cli/ExportCommand.h"
+
+#include "cli/CliErrors.h"
+#include "cli/ExportFormats.h"
+#include "cli/MemoryApproval.h"
+#include "cli/OutputFiles.h"
+#include "cli/ScreenCommand.h"
+#include "export/ScreenReader.h"
+#include "model/CappedAdd.h"
+
+#include <algorithm>
+
+namespace veltrix::cli {
+
+std::vector<OptionRow> screenOptionRefusals(const std::string& command, const std::vector<OptionRow>& taken)
+{
+    std::vector<OptionRow> refusals;
+    for (OptionRow row : ScreenCommand().options()) {
+        const bool isTaken = std::any_of(
+            taken.begin(), taken.end(), [&row](const OptionRow& other) { return other.name == row.name; });
+        if (isTaken)
+            continue;
+        row.help.clear();
+        row.apply = [command, name = row.name](Options&, const std::string&) {
+            throw UsageError(command + " makes no screen: it takes no " + name);
+        };
+        refusals.push_back(std::move(row));
+    }
+    return refusals;
+}
+
+std::vector<std::string> ExportCommand::usage() const
+{
+    return { "export SCREEN EXPORT..." };
+}
+
+std::string ExportCommand::description() const
+{
+    return "Writes the exports of SCREEN, a screen made before (a saved screen bitmap,\n"
+           "an --order file, or an 8-bit gray PNG or PGM read as levels), as the\n"
+           "screen command writes them; from its --order file, byte for byte the same.\n"
+           "EXPORT is one or more of the options below.\n";
+}
+
+std::vector<OptionRow> ExportCommand::options() const
+{
+    std::vector<OptionRow> rows = exportRows(false);
+    for (OptionRow& refusal : screenOptionRefusals(name(), rows))
+        rows.push_back(std::move(refusal));
+    return rows;
+}
+
+void ExportCommand::takeOperands(Options& options, const std::vector<std::string>& operands) const
+{
+    if (operands.empty())
+        throw UsageError("missing SCREEN");
+    if (operands.size() > 1)
+        throw UsageError("unexpected argument '" + operands[1] + "'");
+    options.screenPath = operands[0];
+}
+
+void ExportCommand::check(const Options& options) const
+{
+    checkImName(options);
+    if (!options.exports.empty())
+        return;
+    std::string list;
+    const std::vector<OptionRow> rows = exportRows(false);
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) // all but --im-name
+        list += (i == 0 ? "" : i + 2 == rows.size() ? " and " : ", ") + rows[i].name;
+    throw UsageError("export needs at least one of " + list);
+}
+
+void ExportCommand::run(const Options& options, Console&) const
+{
+    checkOutputs(exportPaths(options));
+    const TurnOnOrder order = readScreenOrder(options.screenPath,
+        memoryApproval(memoryLimitOf(options), "screen", [&options](std::int64_t width, std::int64_t height, std::int64_t) {
+            return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
+        }));
+    checkExportSizes(options, order.width, order.height);
+    std::vector<OutputFile> files;
+    appendExports(options, nullptr, &order, files);
+    writeOutputs(files);
+}
+
+} // namespace veltrix::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace veltrix::cli {
+
+// veltrix-screen export SCREEN EXPORT...: the exports of a screen made
+// before, read as halftone reads it (ScreenReader.h). Outputs are checked
+// before the screen is read and written only when all are encoded.
+class ExportCommand : public Command {
+public:
+    std::string name() const override { return "export"; }
+    std::string summary() const override { return "write the exports of a screen made before"; }
+    std::vector<std::string> usage() const override;
+    std::string description() const override;
+    std::vector<OptionRow> options() const override;
+    void takeOperands(Options& options, const std::vector<std::string>& operands) const override;
+    void check(const Options& options) const override;
+    void run(const Options& options, Console& console) const override;
+};
+
+// Rows refusing the screen command's options that a command without a
+// screen to make does not take: "<command> makes no screen: it takes no <option>".
+std::vector<OptionRow> screenOptionRefusals(const std::string& command, const std::vector<OptionRow>& taken);
+
+} // namespace veltrix::cli

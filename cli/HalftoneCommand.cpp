@@ -1,0 +1,82 @@
+#include "cli/HalftoneCommand.h"
+
+#include "cli/CliErrors.h"
+#include "cli/ExportCommand.h"
+#include "cli/MemoryApproval.h"
+#include "cli/OutputFiles.h"
+#include "export/FileKind.h"
+#include "export/GrayPng.h"
+#include "export/Halftone.h"
+#include "export/PbmWriter.h"
+#include "export/Picture.h"
+#include "export/ScreenReader.h"
+#include "model/CappedAdd.h"
+
+#include <ostream>
+
+namespace veltrix::cli {
+
+std::vector<std::string> HalftoneCommand::usage() const
+{
+    return { "halftone SCREEN PICTURE OUT" };
+}
+
+std::string HalftoneCommand::description() const
+{
+    return "Tiles SCREEN from the top-left corner over PICTURE and writes the\n"
+           "black-and-white result to OUT (.pbm, else a 1-bit PNG). SCREEN is a screen\n"
+           "bitmap as saved (levels, the whitest turning white first), an order file of\n"
+           "--order (.png, .pgm, .tos), or an 8-bit gray PNG or PGM read as levels; an\n"
+           "8-bit SCREEN whose levels are not spread as a screen's gets a warning.\n"
+           "PICTURE is a PNG (8 or 16 bits, gray or colour), a Windows bitmap or a binary\n"
+           "PGM; colour becomes luma 0.2126 R + 0.7152 G + 0.0722 B (ITU-R BT.709) of the\n"
+           "stored values. A pixel of luma Y out of L levels is white where Y N > L i.\n";
+}
+
+std::vector<OptionRow> HalftoneCommand::options() const
+{
+    return screenOptionRefusals(name(), {});
+}
+
+void HalftoneCommand::takeOperands(Options& options, const std::vector<std::string>& operands) const
+{
+    static const char* const missing[] = { "SCREEN, PICTURE and OUT", "PICTURE and OUT", "OUT" };
+    if (operands.size() < 3)
+        throw UsageError(std::string("missing ") + missing[operands.size()]);
+    if (operands.size() > 3)
+        throw UsageError("unexpected argument '" + operands[3] + "'");
+    options.screenPath = operands[0];
+    options.picturePath = operands[1];
+    options.outPath = operands[2];
+    // A name without an extension ("-", a device, a pipe) gets PNG.
+    const std::string extension = fileExtension(options.outPath);
+    if (!extension.empty() && extension != ".png" && extension != ".pbm")
+        throw UsageError("halftone writes OUT as .png or .pbm, not '" + options.outPath + "'");
+}
+
+void HalftoneCommand::run(const Options& options, Console& console) const
+{
+    checkOutputs({ options.outPath });
+    const std::int64_t limit = memoryLimitOf(options);
+    const ScreenFile screen = readScreenFile(options.screenPath,
+        memoryApproval(limit, "screen", [](std::int64_t width, std::int64_t height, std::int64_t) {
+            return screenReadBytes(width, height);
+        }));
+    // The screen's order, 4 bytes a pixel, is held while the picture is halftoned.
+    const std::int64_t screenBytes = screen.order.pixelCount() * std::int64_t(sizeof(std::uint32_t));
+    const std::unique_ptr<Picture> picture = openPicture(options.picturePath,
+        memoryApproval(limit, "picture", [screenBytes](std::int64_t width, std::int64_t height, std::int64_t) {
+            return cappedAdd(halftoneBytes(width, height), screenBytes);
+        }));
+    const BilevelImage result = halftonePicture(screen.order, *picture);
+
+    writeOutputs({ { options.outPath,
+        fileExtension(options.outPath) == ".pbm" ? encodePbm(result)
+                                                 : encodeGrayPng(result.width, result.height, 1, result.rows) } });
+    // After the work, so that a failure stays one line.
+    if (screen.levelCounts && !levelsLookLikeAScreen(*screen.levelCounts))
+        console.err << "veltrix-screen: warning: the levels of '" << options.screenPath
+                    << "' are not spread as a screen's (is it a picture?); it was used as a screen\n";
+}
+
+} // namespace veltrix::cli

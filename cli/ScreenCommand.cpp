@@ -1,0 +1,202 @@
+#include "cli/ScreenCommand.h"
+
+#include "cli/CliErrors.h"
+#include "cli/ExportFormats.h"
+#include "cli/InfoCommand.h"
+#include "cli/MemoryApproval.h"
+#include "cli/OutputFiles.h"
+#include "cli/ProgressLine.h"
+#include "cli/SeedFile.h"
+#include "export/ScreenPng.h"
+#include "export/ThresholdMapXml.h"
+#include "model/BmpWriter.h"
+#include "model/CappedAdd.h"
+#include "model/Errors.h"
+#include "screen/FrameFill.h"
+#include "screen/JobMemory.h"
+#include "screen/ScreenGenerator.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+namespace veltrix::cli {
+
+std::vector<OptionRow> exportRows(bool withRanks)
+{
+    std::vector<OptionRow> rows;
+    for (const ExportFormat& format : exportFormats()) {
+        if (format.fromRanks && !withRanks)
+            continue;
+        const ExportFormat* row = &format;
+        rows.push_back({ format.option, "FILE", format.help, [row](Options& options, const std::string& path) {
+                            exportExtension(*row, path); // refuses a name it cannot write
+                            options.exports.push_back({ row, path });
+                        } });
+    }
+    rows.push_back({ "--im-name", "NAME", "the maps' NAME (default veltrix)",
+        [](Options& options, const std::string& name) {
+            if (!isThresholdMapName(name))
+                throw UsageError(
+                    "--im-name '" + name + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
+            options.imName = name;
+        } });
+    return rows;
+}
+
+void checkImName(const Options& options)
+{
+    if (!options.imName)
+        return;
+    for (const RequestedExport& requested : options.exports)
+        if (requested.format->option == "--im")
+            return;
+    throw UsageError("--im-name names the maps of --im, which is missing");
+}
+
+std::vector<std::string> ScreenCommand::usage() const
+{
+    return { "[-m N] [--growth GROWTH] [--weights WEIGHTS] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp",
+        "--info [-m N] SEED.bmp" };
+}
+
+std::string ScreenCommand::description() const
+{
+    return "Makes a halftone screen from the black-and-white seed bitmap SEED.bmp and\n"
+           "saves it as the 24-bit bitmap OUT.bmp, byte for byte what the window saves.\n"
+           "Prints the largest rank. Nothing is written unless the whole run succeeds.\n"
+           "\n"
+           "The exports all come from the turn-on order: as gray rises from black, the\n"
+           "pixel with the highest rank turns white first; its turn-on index i is the\n"
+           "number of pixels ranked higher, ties in row-major order, 0 .. N-1 for\n"
+           "N = W x H. Tone rule: at gray k/255 exactly ceil(k N / 255) pixels are\n"
+           "white, the first in turn-on order; as thresholds, T = 1 + floor(255 i / N),\n"
+           "white where gray >= T/255. 16-bit exports: the same with 65535. (OUT.bmp\n"
+           "holds levels the other way round: the whitest pixel has level 255.)\n";
+}
+
+std::vector<OptionRow> rankingRows()
+{
+    return { { "--growth", "GROWTH",
+                 "clustered (default): the fill phase turns the densest pixel white,\n"
+                 "the drain phase the sparsest black; dispersed (void-and-cluster):\n"
+                 "the fill phase turns the sparsest pixel white (the largest void),\n"
+                 "the drain phase the densest black (the tightest cluster)",
+                 [](Options& options, const std::string& value) {
+                     options.ranking.growth = asUsage([&] { return parseGrowth(value); });
+                 } },
+        { "--weights", "WEIGHTS",
+            "spec (default): 1/sqrt((a-1)^2+(b-1)^2+1) in extended precision;\n"
+            "centred: 1/sqrt(a^2+b^2+1); gauss:SIGMA: exp(-(a^2+b^2)/(2 SIGMA^2)),\n"
+            "SIGMA 0.1 .. 1000 such as 1.9; both exact integers in fixed point.\n"
+            "Weights beyond 3 SIGMA are below 1 % of the centre's: m = 3 SIGMA\n"
+            "(rounded up) holds them, so gauss:1.9 suits -m 6",
+            [](Options& options, const std::string& value) {
+                options.ranking.weights = asUsage([&] { return parseWeights(value); });
+            } } };
+}
+
+std::vector<OptionRow> ScreenCommand::options() const
+{
+    std::vector<OptionRow> rows { matrixSizeRow(),
+        { "--png", "FILE", "also write the screen as an 8-bit grayscale PNG",
+            [](Options& options, const std::string& path) { options.pngPath = path; } },
+        { "--info", "", "print the seed's figures and make nothing (the info command)",
+            [](Options& options, const std::string&) { options.info = true; } } };
+    for (OptionRow& row : rankingRows())
+        rows.push_back(std::move(row));
+    for (OptionRow& row : exportRows(true))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
+void ScreenCommand::takeOperands(Options& options, const std::vector<std::string>& operands) const
+{
+    if (operands.empty())
+        throw UsageError("missing SEED.bmp");
+    options.seedPath = operands[0];
+    const std::size_t wanted = options.info ? 1 : 2;
+    if (options.info && (operands.size() > 1 || options.pngPath
+            || std::any_of(options.exports.begin(), options.exports.end(),
+                [](const RequestedExport& e) { return e.format->fromRanks; })))
+        throw UsageError("--info makes nothing: it takes no OUT.bmp, --ranks or --png");
+    if (operands.size() < wanted)
+        throw UsageError("missing OUT.bmp");
+    if (operands.size() > wanted)
+        throw UsageError("unexpected argument '" + operands[wanted] + "'");
+    if (!options.info)
+        options.outPath = operands[1];
+}
+
+void ScreenCommand::check(const Options& options) const
+{
+    if (options.info)
+        for (const RequestedExport& requested : options.exports)
+            throw UsageError("--info makes nothing: it takes no " + requested.format->option);
+    checkImName(options);
+}
+
+void ScreenCommand::run(const Options& options, Console& console) const
+{
+    if (options.info) {
+        printSeedFigures(options, console.out);
+        return;
+    }
+    std::vector<std::string> outputPaths { options.outPath };
+    if (options.pngPath)
+        outputPaths.push_back(*options.pngPath);
+    for (const std::string& path : exportPaths(options))
+        outputPaths.push_back(path);
+    checkOutputs(outputPaths);
+
+    // The whole run: Open Image, Make Screen, and every output encoded
+    // before the first is written; the exports on top.
+    const std::int64_t m = options.matrixSize;
+    const auto outputs = std::int64_t(options.pngPath ? 2 : 1);
+    WorkingState state;
+    state.createImages();
+    const PictureStatistics stats = openSeed(state, options.seedPath,
+        memoryApproval(memoryLimitOf(options), "picture",
+                       [&](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
+                           const std::int64_t decoding = cappedAdd(fileBytes, pictureBytes(width, height));
+                           const std::int64_t job
+                               = cappedAdd(screenJobBytes(width, height, m, outputs), exportBytes(options, width, height));
+                           return std::max(decoding, job);
+                       },
+                       " with matrix size " + std::to_string(m),
+                       [m](std::int64_t width, std::int64_t height) { checkMatrixSize(width, height, m); }),
+        "Cannot make a screen from");
+    checkExportSizes(options, stats.width, stats.height);
+
+    state.MatrixSize = options.matrixSize;
+    state.Ranking = options.ranking;
+    prepareFrameAndPlanes(state);
+
+    float largestRank = 0.0f;
+    {
+        std::unique_ptr<ProgressLine> line;
+        if (!options.quiet && console.errIsTerminal)
+            line = std::make_unique<ProgressLine>(console.err, std::int64_t { stats.width } * stats.height + 1);
+        try {
+            largestRank = makeScreen(state, line.get());
+        } catch (const InvalidOperation&) {
+            // Scaling divides by the largest rank.
+            throw std::runtime_error("Cannot make a screen from '" + options.seedPath
+                + "': every rank is 0 because no pixel was ever white");
+        }
+    }
+
+    // Every output is encoded before the first is written; the screen goes last.
+    std::vector<OutputFile> files;
+    appendExports(options, state.RankBitmap.get(), nullptr, files);
+    if (options.pngPath)
+        files.push_back({ *options.pngPath, encodeScreenPng(*state.ScreenBitmap) });
+    files.push_back({ options.outPath, encodeBmp(*state.ScreenBitmap) });
+    writeOutputs(files);
+
+    // Standard output that carries a file gets nothing else.
+    const bool outputOnStandardOutput = std::any_of(outputPaths.begin(), outputPaths.end(), writesStandardOutput);
+    (outputOnStandardOutput ? console.err : console.out) << "largest rank: " << formatRank(largestRank) << '\n';
+}
+
+} // namespace veltrix::cli

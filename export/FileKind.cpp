@@ -1,0 +1,78 @@
+#include "export/FileKind.h"
+
+#include "export/ExportErrors.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace veltrix {
+
+namespace {
+
+constexpr std::string_view kPngSignature { "\x89PNG\r\n\x1a\n", 8 };
+
+// Closes the descriptor on every path out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+} // namespace
+
+FileKind fileKindOf(std::string_view head)
+{
+    if (head.empty())
+        return FileKind::Empty;
+    if (head.starts_with("BM"))
+        return FileKind::Bitmap;
+    if (head.starts_with(kPngSignature))
+        return FileKind::Png;
+    if (head.starts_with("P5"))
+        return FileKind::Pgm;
+    if (head.starts_with("#"))
+        return FileKind::TurnOnSequence;
+    return FileKind::Other;
+}
+
+FileKind sniffFileKind(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FormatError(std::strerror(errno));
+    const Descriptor guard { fd };
+    struct stat status { };
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+        throw FormatError(std::strerror(EISDIR));
+    char head[8];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t read = ::read(fd, head + got, sizeof head - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            throw FormatError(std::strerror(errno));
+        if (read == 0)
+            break;
+        got += std::size_t(read);
+    }
+    return fileKindOf(std::string_view(head, got));
+}
+
+std::string fileExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace veltrix

@@ -1,0 +1,106 @@
+#include "order/TurnOnOrder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+namespace veltrix {
+
+namespace {
+
+void checkSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("A screen needs at least one pixel, not " + std::to_string(width) + " x "
+                                    + std::to_string(height));
+    if (std::int64_t{width} * height > kMaxOrderPixels)
+        throw std::invalid_argument("A screen of " + std::to_string(width) + " x " + std::to_string(height)
+                                    + " pixels is larger than the 2^31 pixels an order can hold");
+}
+
+} // namespace
+
+TurnOnOrder turnOnOrderFromKeys(int width, int height, const std::vector<std::uint64_t>& keys)
+{
+    checkSize(width, height);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (keys.size() != count)
+        throw std::invalid_argument("A W x H screen needs one key per pixel");
+    std::vector<std::uint32_t> byTurn(count);
+    std::iota(byTurn.begin(), byTurn.end(), 0u);
+    // Higher key first; the stable sort keeps row-major order within a tie.
+    std::stable_sort(byTurn.begin(), byTurn.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
+    TurnOnOrder order{width, height, std::vector<std::uint32_t>(count)};
+    for (std::size_t i = 0; i < count; ++i)
+        order.index[byTurn[i]] = std::uint32_t(i);
+    return order;
+}
+
+TurnOnOrder turnOnOrderFromRanks(const Image& ranks)
+{
+    if (ranks.pixelFormat() != PixelFormat::Bits32)
+        throw std::invalid_argument("Ranks come as a 32-bit plane");
+    checkSize(ranks.width(), ranks.height());
+    std::vector<std::uint64_t> keys;
+    keys.reserve(std::size_t(ranks.width()) * std::size_t(ranks.height()));
+    for (int y = 0; y < ranks.height(); ++y)
+        for (int x = 0; x < ranks.width(); ++x) {
+            const float rank = ranks.floatAt(x, y);
+            if (!(rank >= 0.0f))
+                throw std::invalid_argument("Rank at " + std::to_string(x) + "," + std::to_string(y)
+                                            + " is negative or not a number");
+            // Non-negative floats order like their bit patterns.
+            keys.push_back(std::bit_cast<std::uint32_t>(rank));
+        }
+    return turnOnOrderFromKeys(ranks.width(), ranks.height(), keys);
+}
+
+TurnOnOrder turnOnOrderFromLevels(const Image& screen)
+{
+    if (screen.pixelFormat() != PixelFormat::Bits24)
+        throw std::invalid_argument("A screen bitmap comes as a 24-bit image");
+    checkSize(screen.width(), screen.height());
+    std::vector<std::uint64_t> keys;
+    keys.reserve(std::size_t(screen.width()) * std::size_t(screen.height()));
+    for (int y = 0; y < screen.height(); ++y) {
+        const std::uint8_t* pixel = screen.scanLine(y);
+        for (int x = 0; x < screen.width(); ++x, pixel += 3)
+            keys.push_back(pixel[0]);
+    }
+    return turnOnOrderFromKeys(screen.width(), screen.height(), keys);
+}
+
+void checkTurnOnOrder(const TurnOnOrder& order)
+{
+    checkSize(order.width, order.height);
+    const std::size_t count = std::size_t(order.pixelCount());
+    if (order.index.size() != count)
+        throw std::invalid_argument("The order holds " + std::to_string(order.index.size()) + " indexes for "
+                                    + std::to_string(count) + " pixels");
+    std::vector<bool> seen(count, false);
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::uint32_t i = order.index[p];
+        if (i >= count || seen[i])
+            throw std::invalid_argument("Turn-on index " + std::to_string(i) + " at pixel "
+                                        + std::to_string(p % std::size_t(order.width)) + ","
+                                        + std::to_string(p / std::size_t(order.width))
+                                        + (i >= count ? " is beyond the last pixel" : " appears twice"));
+        seen[i] = true;
+    }
+}
+
+std::int64_t whitePixelsAt(std::int64_t k, std::int64_t pixelCount, std::int64_t levels)
+{
+    return (k * pixelCount + levels - 1) / levels;
+}
+
+std::uint32_t thresholdOf(std::int64_t i, std::int64_t pixelCount, std::int64_t levels)
+{
+    return std::uint32_t(1 + levels * i / pixelCount);
+}
+
+} // namespace veltrix

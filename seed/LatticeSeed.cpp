@@ -1,0 +1,143 @@
+#include "LatticeSeed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+namespace veltrix {
+
+namespace {
+
+// A pixel's place in the order. With sides of at most 4096 the lattice
+// coordinates below stay under 2^13 and every product under 2^32.
+struct Rank {
+    double measure;
+    std::uint32_t distance; // u^2 + w^2, the shape's tie-break
+    std::uint32_t alongX; // |offset along x|, scaled; larger first
+    std::int32_t u, w; // the offset itself, so that alike dots stay alike
+    std::uint32_t index;
+
+    bool operator<(const Rank& other) const
+    {
+        if (measure != other.measure)
+            return measure < other.measure;
+        if (distance != other.distance)
+            return distance < other.distance;
+        if (alongX != other.alongX)
+            return alongX > other.alongX;
+        if (u != other.u)
+            return u < other.u;
+        if (w != other.w)
+            return w < other.w;
+        return index < other.index;
+    }
+};
+
+// n reduced into (-m, m]; the two ends when it falls on m exactly.
+int reduced(std::int64_t n, std::int64_t m, std::int64_t out[2])
+{
+    std::int64_t r = n % (2 * m);
+    if (r < 0)
+        r += 2 * m;
+    if (r > m)
+        r -= 2 * m;
+    out[0] = r;
+    if (r == m) {
+        out[1] = -m;
+        return 2;
+    }
+    return 1;
+}
+
+double measureOf(const DotShape& shape, std::int64_t u, std::int64_t w)
+{
+    switch (shape.kind) {
+    case DotKind::Round:
+        return double(u * u + w * w);
+    case DotKind::Square:
+        return double(std::max(std::abs(u), std::abs(w)));
+    case DotKind::Line:
+        return double(std::abs(w));
+    case DotKind::Ellipse:
+        return double(u * u) + shape.ratio * shape.ratio * double(w * w);
+    }
+    return 0.0;
+}
+
+} // namespace
+
+DotShape parseDotShape(const std::string& text)
+{
+    if (text == "round")
+        return { DotKind::Round };
+    if (text == "square")
+        return { DotKind::Square };
+    if (text == "line")
+        return { DotKind::Line };
+    const std::string prefix = "ellipse:";
+    if (text.rfind(prefix, 0) == 0) {
+        const std::string number = text.substr(prefix.size());
+        char* end = nullptr;
+        const double ratio = number.empty() ? 0.0 : std::strtod(number.c_str(), &end);
+        if (end && *end == '\0' && std::isfinite(ratio) && ratio > 0.0 && ratio <= 100.0)
+            return { DotKind::Ellipse, ratio };
+        throw SeedError(
+            "Invalid dot shape '" + text + "': the ellipse's ratio R must be a number, 0 < R <= 100");
+    }
+    throw SeedError("Unknown dot shape '" + text + "': use round, square, line or ellipse:R");
+}
+
+SeedPattern latticeSeed(const SeedLattice& lattice, const DotShape& shape, std::int64_t whiteCount)
+{
+    const int width = lattice.tileWidth;
+    const int height = lattice.tileHeight;
+    checkSeedSize(width, height);
+    const std::int64_t n = std::int64_t { width } * height;
+    if (whiteCount < 0 || whiteCount > n)
+        throw SeedError("A seed of " + std::to_string(n) + " pixels cannot have " + std::to_string(whiteCount)
+            + " white pixels");
+
+    const std::int64_t s = lattice.side;
+    const std::int64_t i = lattice.i;
+    const std::int64_t j = lattice.j;
+    const std::int64_t d = lattice.norm();
+    const std::int64_t corner = s * std::gcd(i, j) / (2 * d);
+
+    // In units of 1 / (2 S) of a period along v1 and v2, a pixel centre lies
+    //   u = i tx + j ty,  w = -j tx + i ty,  tx = 2 (x - k) + 1, ty = 2 (y - k) + 1
+    // from the corner dot; reduced into (-S, S] it is the offset from the
+    // nearest centre (both ends of a tie are tried). The offset along x is
+    //   (u i - w j) / (2 D)   pixels.
+    std::vector<Rank> ranks(static_cast<std::size_t>(n));
+    for (int y = 0; y < height; ++y) {
+        const std::int64_t ty = 2 * (y - corner) + 1;
+        for (int x = 0; x < width; ++x) {
+            const std::int64_t tx = 2 * (x - corner) + 1;
+            std::int64_t us[2], ws[2];
+            const int uCount = reduced(i * tx + j * ty, s, us);
+            const int wCount = reduced(-j * tx + i * ty, s, ws);
+            std::int64_t u = us[0], w = ws[0], alongX = -1;
+            for (int a = 0; a < uCount; ++a)
+                for (int b = 0; b < wCount; ++b)
+                    if (std::abs(us[a] * i - ws[b] * j) > alongX) {
+                        alongX = std::abs(us[a] * i - ws[b] * j);
+                        u = us[a];
+                        w = ws[b];
+                    }
+            const std::size_t index = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            ranks[index] = Rank { measureOf(shape, u, w), std::uint32_t(u * u + w * w), std::uint32_t(alongX),
+                std::int32_t(u), std::int32_t(w), std::uint32_t(index) };
+        }
+    }
+    const auto cut = ranks.begin() + whiteCount;
+    std::nth_element(ranks.begin(), cut, ranks.end());
+
+    SeedPattern seed { width, height, std::vector<std::uint8_t>(ranks.size(), 0) };
+    for (auto r = ranks.begin(); r != cut; ++r)
+        seed.pixels[r->index] = 255;
+    return seed;
+}
+
+} // namespace veltrix

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SeedPattern.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace veltrix {
+
+// A 1-bit Windows bitmap of the seed, the file Open Image reads:
+//   14-byte file header "BM", file size, 0, 0, offset 62;
+//   40-byte BITMAPINFOHEADER: W, H (positive: rows bottom up), 1 plane,
+//   1 bit, no compression, the pixel bytes' size, 2835 x 2835 pixels per
+//   metre (72 dpi), 2 colours used, 2 important;
+//   palette: index 0 black, 1 white (blue, green, red, 0 each);
+//   rows bottom row first, the leftmost pixel in the most significant bit,
+//   each row padded with zero bytes to a multiple of 4.
+std::vector<std::uint8_t> encodeOneBitBmp(const SeedPattern& seed);
+
+enum class SeedFormat { Bmp, Png, Pbm };
+
+// By the name's extension, any case: ".png" a 1-bit gray PNG, ".pbm" a
+// binary PBM (1 black), anything else a 1-bit bitmap.
+SeedFormat seedFormatFor(const std::string& path);
+
+std::vector<std::uint8_t> encodeSeed(const SeedPattern& seed, SeedFormat format);
+
+// Writes the seed in the format its name asks for, all or nothing
+// (writeFileAtomically); FileError "Cannot save '<path>': <reason>".
+void saveSeed(const std::string& path, const SeedPattern& seed);
+
+} // namespace veltrix

@@ -1,0 +1,44 @@
+#include "ThresholdSeed.h"
+
+#include "ExportErrors.h"
+#include "Picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace veltrix {
+
+SeedPattern thresholdSeed(const std::string& picturePath, int level)
+{
+    if (level < 0 || level > 255)
+        throw SeedError("The level must be a whole number from 0 to 255");
+    const auto approve = [&picturePath](std::int64_t width, std::int64_t height, std::int64_t) {
+        if (width == 0)
+            return; // the file alone: its size is checked with the picture's
+        try {
+            checkSeedSize(width, height);
+        } catch (const SeedError&) {
+            throw ScreenFileError("Cannot read the picture '" + picturePath + "': its "
+                + std::to_string(width) + " x " + std::to_string(height) + " pixels pass the seed limit of "
+                + std::to_string(kMaxSeedPixels) + " pixels");
+        }
+    };
+    const auto picture = openPicture(picturePath, approve);
+    const int width = picture->width();
+    const int height = picture->height();
+    checkSeedSize(width, height);
+    const std::int64_t white = std::int64_t { level } * 10000 * picture->levels();
+
+    SeedPattern seed { width, height,
+        std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height), 0) };
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        picture->readRow(row);
+        for (int x = 0; x < width; ++x)
+            if (std::int64_t { row[std::size_t(x)] } * 255 >= white)
+                seed.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 255;
+    }
+    return seed;
+}
+
+} // namespace veltrix
