@@ -22,6 +22,10 @@ built=$(build/cli/veltrix-screen --quiet --order "$scratch/built.pgm" "$seed" "$
 [ "$installed" = "$built" ] || { echo "installed tool printed '$installed', the build's '$built'" >&2; exit 1; }
 cmp "$scratch/installed.bmp" "$scratch/built.bmp"
 cmp "$scratch/installed.pgm" "$scratch/built.pgm"
+# Its report goes through the helper installed beside it.
+"$root/usr/bin/veltrix-screen" report "$scratch/installed.pgm" "$scratch/report.png" --tsv "$scratch/installed.tsv"
+build/cli/veltrix-screen report "$scratch/built.pgm" "$scratch/built-report.png" --tsv "$scratch/built.tsv"
+cmp "$scratch/installed.tsv" "$scratch/built.tsv"
 
 # A program of another project finds the library through find_package.
 cmake -S tests/packaging/consumer -B "$scratch/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
