@@ -1,7 +1,9 @@
 #pragma once
 
 #include "LevelPattern.h"
+#include "LineFourierTransform.h"
 
+#include <complex>
 #include <vector>
 
 namespace veltrix {
@@ -23,6 +25,24 @@ struct PowerSpectrum {
 };
 
 PowerSpectrum powerSpectrum(const Pattern& pattern);
+
+// The power spectra of many patterns of one size, as powerSpectrum makes
+// them: the line transforms (their twiddles, and the chirp of a length with
+// a large prime factor) and the working plane are prepared once.
+class PowerSpectrumMaker {
+public:
+    PowerSpectrumMaker(int width, int height);
+    // Throws std::invalid_argument for a pattern of another size.
+    PowerSpectrum operator()(const Pattern& pattern);
+
+private:
+    int width_;
+    int height_;
+    LineFourierTransform alongX_;
+    LineFourierTransform alongY_;
+    std::vector<std::complex<float>> line_;
+    std::vector<std::complex<float>> rows_;
+};
 
 // Signed frequency of index u of n in cycles per pixel, -0.5 < f <= 0.5.
 double signedFrequency(int u, int n);

@@ -4,23 +4,29 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace veltrix {
 
 std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, double whiteShare)
 {
-    const int width = spectrum.width;
-    const int height = spectrum.height;
-    const double step = 1.0 / double(std::max(width, height));
+    return RadialSpectrumMaker(spectrum.width, spectrum.height)(spectrum, whiteShare);
+}
+
+RadialSpectrumMaker::RadialSpectrumMaker(int width, int height)
+    : width_(width)
+    , height_(height)
+    , step_(1.0 / double(std::max(width, height)))
     // Rings out to the corner frequency (0.5, 0.5); ring 0 holds zero
     // frequency alone, since no other frequency lies within half a step.
-    const std::size_t ringCount = std::size_t(std::lround(std::sqrt(0.5) / step)) + 1;
+    , ringCount_(std::size_t(std::lround(std::sqrt(0.5) / step_)) + 1)
+    , ringOf_(std::size_t(width) * std::size_t(height), kNoRing)
+    , frequencies_(ringCount_, 0)
+    , sum_(ringCount_)
+    , squaredDeviations_(ringCount_)
+{
     // Each wave once: of f and -f, the one with the lower index (both when
-    // f is its own negative). Ring kNone marks the other.
-    constexpr std::uint32_t kNone = ~std::uint32_t { 0 };
-    std::vector<std::uint32_t> ringOf(spectrum.power.size(), kNone);
-    std::vector<double> sum(ringCount, 0.0);
-    std::vector<int> frequencies(ringCount, 0);
+    // f is its own negative). kNoRing marks the other.
     for (int v = 0; v < height; ++v) {
         const double fy = signedFrequency(v, height);
         for (int u = 0; u < width; ++u) {
@@ -30,33 +36,44 @@ std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, doubl
             if (mirror < p)
                 continue;
             const std::size_t ring
-                = std::size_t(std::lround(std::hypot(signedFrequency(u, width), fy) / step));
-            ringOf[p] = std::uint32_t(ring);
-            sum[ring] += spectrum.power[p];
-            ++frequencies[ring];
+                = std::size_t(std::lround(std::hypot(signedFrequency(u, width), fy) / step_));
+            ringOf_[p] = std::uint32_t(ring);
+            ++frequencies_[ring];
         }
     }
+}
+
+const std::vector<RadialRing>& RadialSpectrumMaker::operator()(
+    const PowerSpectrum& spectrum, double whiteShare)
+{
+    if (spectrum.width != width_ || spectrum.height != height_)
+        throw std::invalid_argument("A spectrum's rings are laid out for another size");
+    std::fill(sum_.begin(), sum_.end(), 0.0);
+    for (std::size_t p = 0; p < ringOf_.size(); ++p)
+        if (ringOf_[p] != kNoRing)
+            sum_[ringOf_[p]] += spectrum.power[p];
     // Deviations in a second pass: the one-pass formula cancels badly when
     // the powers of a ring are nearly equal.
-    std::vector<double> squaredDeviations(ringCount, 0.0);
-    for (std::size_t p = 0; p < ringOf.size(); ++p) {
-        const std::uint32_t ring = ringOf[p];
-        if (ring == kNone)
+    std::fill(squaredDeviations_.begin(), squaredDeviations_.end(), 0.0);
+    for (std::size_t p = 0; p < ringOf_.size(); ++p) {
+        const std::uint32_t ring = ringOf_[p];
+        if (ring == kNoRing)
             continue;
-        const double deviation = spectrum.power[p] - sum[ring] / frequencies[ring];
-        squaredDeviations[ring] += deviation * deviation;
+        const double deviation = spectrum.power[p] - sum_[ring] / frequencies_[ring];
+        squaredDeviations_[ring] += deviation * deviation;
     }
 
     const double noisePower = whiteShare * (1.0 - whiteShare);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<RadialRing> rings;
-    for (std::size_t ring = 1; ring < ringCount; ++ring) {
-        const int n = frequencies[ring];
+    std::vector<RadialRing>& rings = rings_;
+    rings.clear();
+    for (std::size_t ring = 1; ring < ringCount_; ++ring) {
+        const int n = frequencies_[ring];
         if (n == 0)
             continue;
-        const double mean = sum[ring] / n;
+        const double mean = sum_[ring] / n;
         RadialRing result;
-        result.frequency = double(ring) * step;
+        result.frequency = double(ring) * step_;
         result.frequencies = n;
         result.power = noisePower > 0.0 ? mean / noisePower : nan;
         result.anisotropyDb = nan;
@@ -64,7 +81,7 @@ std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, doubl
             // A ring of equal powers has no anisotropy at all: minus infinity.
             // The powers come from a single-precision transform, so powers
             // equal but for its rounding count as equal.
-            const double variance = squaredDeviations[ring] / (n - 1);
+            const double variance = squaredDeviations_[ring] / (n - 1);
             const double ratio = variance / (mean * mean);
             result.anisotropyDb = ratio < kEqualPowersRatio ? -HUGE_VAL : 10.0 * std::log10(ratio);
         }

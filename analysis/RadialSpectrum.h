@@ -2,6 +2,7 @@
 
 #include "PowerSpectrum.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace veltrix {
@@ -35,6 +36,30 @@ constexpr double kEqualPowersRatio = 1e-10;
 // frequency are left out and zero frequency is in none. whiteShare is the
 // pattern's g.
 std::vector<RadialRing> radialPowerSpectrum(const PowerSpectrum& spectrum, double whiteShare);
+
+// The rings of many spectra of one size, as radialPowerSpectrum makes them:
+// which ring each frequency counts to is worked out once.
+class RadialSpectrumMaker {
+public:
+    RadialSpectrumMaker(int width, int height);
+    // The rings, held until the next call (a screen one pixel high has
+    // W / 2 of them: made afresh for every level, their memory would cost
+    // more than the rest of the measures). Throws std::invalid_argument for
+    // a spectrum of another size.
+    const std::vector<RadialRing>& operator()(const PowerSpectrum& spectrum, double whiteShare);
+
+private:
+    static constexpr std::uint32_t kNoRing = ~std::uint32_t { 0 };
+    int width_;
+    int height_;
+    double step_; // ring width, cycles per pixel
+    std::size_t ringCount_;
+    std::vector<std::uint32_t> ringOf_; // per frequency, or kNoRing
+    std::vector<int> frequencies_; // per ring
+    std::vector<double> sum_; // per ring, working
+    std::vector<double> squaredDeviations_; // per ring, working
+    std::vector<RadialRing> rings_;
+};
 
 // One figure for a level: the anisotropy averaged over the rings that have
 // one (as variance over mean squared), in dB. Minus infinity when every

@@ -41,6 +41,8 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
     measures.pictureLevels = pictureLevels;
     measures.pictureSpectra.resize(pictureLevels.size());
     measures.pictureRings.resize(pictureLevels.size());
+    PowerSpectrumMaker spectrumOf(order.width, order.height);
+    RadialSpectrumMaker ringsOf(order.width, order.height);
     for (int level = kFirstMeasuredLevel; level <= kLastMeasuredLevel; ++level) {
         const Pattern pattern = patternAtLevel(order, level);
         LevelMeasures measured;
@@ -48,9 +50,9 @@ ScreenMeasures measureScreen(const TurnOnOrder& order, const std::vector<int>& p
         measured.whitePixels = std::count(pattern.white.begin(), pattern.white.end(), std::uint8_t { 1 });
         measured.whiteShare = double(measured.whitePixels) / double(order.pixelCount());
         measured.toneError = measured.whiteShare - double(level) / 255.0;
-        PowerSpectrum spectrum = powerSpectrum(pattern);
+        PowerSpectrum spectrum = spectrumOf(pattern);
         measured.peak = strongestFrequency(spectrum);
-        std::vector<RadialRing> rings = radialPowerSpectrum(spectrum, measured.whiteShare);
+        const std::vector<RadialRing>& rings = ringsOf(spectrum, measured.whiteShare);
         measured.meanAnisotropyDb = meanAnisotropyDb(rings);
         measured.fourConnected = dotsAndHoles(pattern, Connectivity::Four);
         measured.eightConnected = dotsAndHoles(pattern, Connectivity::Eight);

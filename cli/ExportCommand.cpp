@@ -75,9 +75,9 @@ void ExportCommand::run(const Options& options, Console&) const
 {
     checkOutputs(exportPaths(options));
     const TurnOnOrder order = readScreenOrder(options.screenPath,
-        memoryApproval(memoryLimitOf(options), "screen", [&options](std::int64_t width, std::int64_t height, std::int64_t) {
+        memoryApproval(memoryLimitOf(options), "screen", withHeldBytes([&options](std::int64_t width, std::int64_t height) {
             return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
-        }));
+        })));
     checkExportSizes(options, order.width, order.height);
     std::vector<OutputFile> files;
     appendExports(options, nullptr, &order, files);

@@ -59,15 +59,13 @@ void HalftoneCommand::run(const Options& options, Console& console) const
     checkOutputs({ options.outPath });
     const std::int64_t limit = memoryLimitOf(options);
     const ScreenFile screen = readScreenFile(options.screenPath,
-        memoryApproval(limit, "screen", [](std::int64_t width, std::int64_t height, std::int64_t) {
-            return screenReadBytes(width, height);
-        }));
+        memoryApproval(limit, "screen", withHeldBytes(screenReadBytes)));
     // The screen's order, 4 bytes a pixel, is held while the picture is halftoned.
     const std::int64_t screenBytes = screen.order.pixelCount() * std::int64_t(sizeof(std::uint32_t));
     const std::unique_ptr<Picture> picture = openPicture(options.picturePath,
-        memoryApproval(limit, "picture", [screenBytes](std::int64_t width, std::int64_t height, std::int64_t) {
+        memoryApproval(limit, "picture", withHeldBytes([screenBytes](std::int64_t width, std::int64_t height) {
             return cappedAdd(halftoneBytes(width, height), screenBytes);
-        }));
+        })));
     const BilevelImage result = halftonePicture(screen.order, *picture);
 
     writeOutputs({ { options.outPath,

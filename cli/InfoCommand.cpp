@@ -59,8 +59,8 @@ void printSeedFigures(const Options& options, std::ostream& out)
     const std::int64_t m = options.matrixSize;
     const PictureStatistics stats = openSeed(state, options.seedPath,
         memoryApproval(memoryLimitOf(options), "picture",
-                       [](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
-                           return cappedAdd(fileBytes, pictureBytes(width, height));
+                       [](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
+                           return cappedAdd(heldBytes, pictureBytes(width, height));
                        },
                        checkMatrix ? " with matrix size " + std::to_string(m) : "",
                        [checkMatrix, m](std::int64_t width, std::int64_t height) {

@@ -1,5 +1,6 @@
 #include "cli/MemoryApproval.h"
 
+#include "model/CappedAdd.h"
 #include "model/MemoryLimit.h"
 
 namespace veltrix::cli {
@@ -16,17 +17,24 @@ std::int64_t memoryLimitOf(const Options& options)
     return options.memoryLimit ? *options.memoryLimit : defaultMemoryLimit();
 }
 
+MemoryNeed withHeldBytes(std::function<std::int64_t(std::int64_t, std::int64_t)> bytes)
+{
+    return [bytes = std::move(bytes)](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
+        return cappedAdd(bytes(width, height), heldBytes);
+    };
+}
+
 PictureApproval memoryApproval(std::int64_t limit, const std::string& noun, MemoryNeed need,
                                const std::string& detail, std::function<void(std::int64_t, std::int64_t)> check)
 {
-    return [=](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
+    return [=](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
         if (width == 0 && height == 0) {
-            requireMemory(fileBytes, limit, "the file", kRaiseTheLimit);
+            requireMemory(heldBytes, limit, "the file", kRaiseTheLimit);
             return;
         }
         if (check)
             check(width, height);
-        requireMemory(need(width, height, fileBytes), limit,
+        requireMemory(need(width, height, heldBytes), limit,
                       "a " + noun + " of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"
                           + detail,
                       kRaiseTheLimit);

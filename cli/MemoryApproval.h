@@ -12,9 +12,15 @@ namespace veltrix::cli {
 // The memory a run may take: --max-memory, or the default limit.
 std::int64_t memoryLimitOf(const Options& options);
 
-// What reading a file of a W x H picture holds at its peak; fileBytes is the
-// size of a bitmap's file, held while it is decoded (0 for other kinds).
-using MemoryNeed = std::function<std::int64_t(std::int64_t width, std::int64_t height, std::int64_t fileBytes)>;
+// What reading a file of a W x H picture holds at its peak; heldBytes is
+// what the reader holds beside the decoded picture while decoding it: a
+// bitmap's file, an interlaced PNG decoded whole (0 for a file read row by
+// row).
+using MemoryNeed = std::function<std::int64_t(std::int64_t width, std::int64_t height, std::int64_t heldBytes)>;
+
+// The need of a reader whose work takes bytes(W, H) while it still holds
+// heldBytes: both together.
+MemoryNeed withHeldBytes(std::function<std::int64_t(std::int64_t width, std::int64_t height)> bytes);
 
 // The one approval of every file a command reads (seed, screen, picture)
 // against the memory limit, asked as readBmpFile asks it. check, when given,

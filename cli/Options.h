@@ -3,6 +3,7 @@
 #include "model/RankingOptions.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ struct Options {
     std::string reportPath;
     std::optional<std::string> tsvPath;
     std::optional<double> dpi;
+
+    // seed: the kind, the operands after its word (OUT last) and the values
+    // of the options given, by name, for the kind to read and check.
+    std::string seedKind;
+    std::vector<std::string> seedOperands;
+    std::map<std::string, std::string> seedValues;
 
     // The arguments as given, after the program's name: the report hands
     // them on to its helper program.

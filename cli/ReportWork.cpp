@@ -61,7 +61,7 @@ void writeReport(const Options& options, Console&)
     refuseLargeBitmapFile(options.screenPath);
     const ScreenFile screen = readScreenFile(options.screenPath,
         memoryApproval(memoryLimitOf(options), "screen",
-                       [](std::int64_t width, std::int64_t height, std::int64_t) { return screenReadBytes(width, height); },
+                       withHeldBytes(screenReadBytes),
                        "", refuseLargeScreen));
 
     const ScreenMeasures measures = measureScreen(screen.order, standardPictureLevels());

@@ -157,8 +157,8 @@ void ScreenCommand::run(const Options& options, Console& console) const
     state.createImages();
     const PictureStatistics stats = openSeed(state, options.seedPath,
         memoryApproval(memoryLimitOf(options), "picture",
-                       [&](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
-                           const std::int64_t decoding = cappedAdd(fileBytes, pictureBytes(width, height));
+                       [&](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
+                           const std::int64_t decoding = cappedAdd(heldBytes, pictureBytes(width, height));
                            const std::int64_t job
                                = cappedAdd(screenJobBytes(width, height, m, outputs), exportBytes(options, width, height));
                            return std::max(decoding, job);

@@ -25,11 +25,10 @@ int main(int argc, char** argv)
     // a command word.
     const ScreenCommand screen;
     const InfoCommand info;
+    const SeedCommand seed;
     const ExportCommand exports;
     const HalftoneCommand halftone;
     const ReportCommand report(runReportHelper);
-    if (argc > 1 && std::string(argv[1]) == "seed")
-        return veltrix::cli::runSeedCommand({ argv + 2, argv + argc }, std::cout, std::cerr);
     Console console { std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1 };
-    return runCommandLine({ &screen, &info, &exports, &halftone, &report }, argc, argv, console);
+    return runCommandLine({ &screen, &info, &seed, &exports, &halftone, &report }, argc, argv, console);
 }

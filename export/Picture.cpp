@@ -31,6 +31,7 @@ public:
     int width() const override { return reader_.width(); }
     int height() const override { return reader_.height(); }
     std::uint32_t levels() const override { return reader_.bitDepth() == 16 ? 65535 : 255; }
+    std::int64_t heldBytes() const override { return reader_.wholePictureBytes(); }
     void readRow(std::span<std::uint32_t> row) override
     {
         try {
@@ -61,6 +62,7 @@ public:
     int width() const override { return reader_.width(); }
     int height() const override { return reader_.height(); }
     std::uint32_t levels() const override { return reader_.maxValue(); }
+    std::int64_t heldBytes() const override { return 0; }
     void readRow(std::span<std::uint32_t> row) override
     {
         try {
@@ -87,6 +89,7 @@ public:
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }
     std::uint32_t levels() const override { return 255; }
+    std::int64_t heldBytes() const override { return 0; } // the file is gone once decoded
     void readRow(std::span<std::uint32_t> row) override
     {
         const std::uint8_t* pixel = image_.scanLine(nextRow_++);
@@ -129,7 +132,7 @@ std::unique_ptr<Picture> openPicture(const std::string& path, const PictureAppro
         if (picture->width() == 0 || picture->height() == 0)
             refuse(path, "the picture has no pixels");
         if (approve && !approved)
-            approve(picture->width(), picture->height(), 0);
+            approve(picture->width(), picture->height(), picture->heldBytes());
     } catch (const FormatError& error) {
         refuse(path, error.what());
     } catch (const BitmapError& error) {

@@ -26,6 +26,9 @@ public:
     virtual std::uint32_t levels() const = 0;
     // The next row: width() values of luma x 10000.
     virtual void readRow(std::span<std::uint32_t> luma) = 0;
+    // What is held for the whole picture beside the row being read: an
+    // interlaced PNG's decoded rows; 0 for a PNG or PGM read row by row.
+    virtual std::int64_t heldBytes() const = 0;
 };
 
 // Opens a PNG (8 or 16 bits, gray or colour, palettes too), a Windows bitmap
@@ -33,12 +36,15 @@ public:
 // its first bytes (FileKind.h). Throws ScreenFileError "Cannot read the
 // picture '<path>': <reason>", also from readRow.
 // approve, when given, is asked as readScreenOrder asks it (ScreenReader.h)
-// before a bitmap is decoded, or once the size of a PNG or PGM is known; its
-// MemoryLimitError comes back as "Cannot read the picture '<path>': <reason>".
+// before a bitmap is decoded, or once the size of a PNG or PGM is known; the
+// bytes held beside the picture are the bitmap's file while it is decoded, or
+// heldBytes(). Its MemoryLimitError comes back as "Cannot read the picture
+// '<path>': <reason>".
 std::unique_ptr<Picture> openPicture(const std::string& path, const PictureApproval& approve = {});
 
-// The most memory halftoning a W x H picture takes, the screen aside: at
-// most 3 1/4 bytes a pixel.
+// The most memory halftoning a W x H picture takes, the screen and the
+// bytes held beside the picture (approve's heldBytes) aside: at most 3 1/4
+// bytes a pixel.
 std::int64_t halftoneBytes(std::int64_t width, std::int64_t height);
 
 // The luma weights x 10000; they add up to 10000, so gray stays gray.

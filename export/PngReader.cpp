@@ -130,6 +130,10 @@ int PngReader::bitDepth() const
 {
     return state_->bitDepth;
 }
+std::int64_t PngReader::wholePictureBytes() const
+{
+    return state_->interlaced ? std::int64_t(state_->rowBytes) * state_->height : 0;
+}
 
 void PngReader::readRow(std::span<std::uint16_t> samples)
 {

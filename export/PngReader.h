@@ -28,6 +28,10 @@ public:
     int height() const;
     int channels() const; // 1 gray, 3 red, green, blue
     int bitDepth() const; // 8 or 16
+    // What the reader holds for the whole picture: an interlaced file's
+    // decoded rows, up to 6 bytes a pixel (16-bit colour); 0 for a file
+    // read row by row.
+    std::int64_t wholePictureBytes() const;
 
     // The next row: width() * channels() samples.
     void readRow(std::span<std::uint16_t> samples);

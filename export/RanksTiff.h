@@ -11,12 +11,14 @@ namespace veltrix {
 // unsigned gray samples (the ranks are whole numbers up to 2^24):
 //
 //   "II" 42 8                 little-endian header, first directory at 8
-//   directory of 11 entries   ImageWidth W, ImageLength H, BitsPerSample 32,
+//   directory of 11 entries   a 2-byte count, 12 bytes an entry and a 4-byte
+//                             0 (no next directory): it ends at 146.
+//                             ImageWidth W, ImageLength H, BitsPerSample 32,
 //                             Compression 1 (none), Photometric 1 (0 is
-//                             black), StripOffsets 140, SamplesPerPixel 1,
+//                             black), StripOffsets 146, SamplesPerPixel 1,
 //                             RowsPerStrip H, StripByteCounts 4 W H,
 //                             PlanarConfiguration 1, SampleFormat 1 (unsigned)
-//   offset 140                W x H samples, four bytes each, least
+//   offset 146                W x H samples, four bytes each, least
 //                             significant first, top row first
 //
 // One strip of at most 4 x 2^28 bytes, inside TIFF's 4 GiB. Throws

@@ -59,10 +59,10 @@ ScreenFile readScreenBitmap(const std::string& path, const PictureApproval& appr
 // ones levels like a saved screen's.
 template <typename Reader>
 ScreenFile readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, const std::string& format,
-                           const PictureApproval& approve)
+                           std::int64_t heldBytes, const PictureApproval& approve)
 {
     if (approve)
-        approve(reader.width(), reader.height(), 0);
+        approve(reader.width(), reader.height(), heldBytes);
     const std::size_t width = std::size_t(reader.width());
     std::vector<std::uint16_t> row(width);
     std::vector<std::uint64_t> samples;
@@ -90,13 +90,13 @@ ScreenFile readOrderPng(const std::string& path, const PictureApproval& approve)
     PngReader reader(path);
     if (reader.channels() != 1)
         refuse(path, "the PNG is in colour, a screen is gray");
-    return readGraySamples(path, reader, reader.bitDepth() == 16, "PNG", approve);
+    return readGraySamples(path, reader, reader.bitDepth() == 16, "PNG", reader.wholePictureBytes(), approve);
 }
 
 ScreenFile readOrderPgm(const std::string& path, const PictureApproval& approve)
 {
     PgmReader reader(path);
-    return readGraySamples(path, reader, reader.maxValue() > 255, "PGM", approve);
+    return readGraySamples(path, reader, reader.maxValue() > 255, "PGM", 0, approve);
 }
 
 } // namespace

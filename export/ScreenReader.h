@@ -28,7 +28,8 @@ namespace veltrix {
 //
 // approve, when given, is asked before anything the size of the screen is
 // allocated, as readBmpFile asks it: once with width = height = 0 and the
-// size of a regular file, then with the screen's size; it refuses by
+// size of a regular file, then with the screen's size and the bytes held
+// beside (a bitmap's file, an interlaced PNG's decoded rows); it refuses by
 // throwing. Its MemoryLimitError, the reason alone, comes back as a
 // MemoryLimitError "Cannot read the screen '<path>': <reason>"; its other
 // errors pass unchanged.

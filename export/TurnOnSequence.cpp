@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -19,6 +20,9 @@ constexpr std::string_view kHeaderStart = "# W=";
 // The shortest pixel line, "0\t0\n": a header promising more pixels than the
 // file can hold is refused before the order is allocated.
 constexpr std::uint64_t kShortestLine = 4;
+// The most of a line the reader holds: comment lines may be longer (their
+// rest is skipped unread), other lines may not.
+constexpr std::size_t kLongestLine = 1024;
 
 bool isBlank(char c)
 {
@@ -57,6 +61,27 @@ bool takeText(std::string_view& text, std::string_view expected)
     throw FormatError("line " + std::to_string(line) + ": " + reason);
 }
 
+// Reads the next line, without its "\n", into line, holding at most
+// kLongestLine characters of it; cut tells whether there was more, which
+// is skipped. False at the end of the file.
+bool nextLine(std::istream& in, std::string& line, bool& cut)
+{
+    line.resize(kLongestLine + 1);
+    in.getline(line.data(), std::streamsize(line.size()));
+    const auto got = std::size_t(in.gcount());
+    cut = in.fail() && !in.eof() && got == kLongestLine;
+    if (cut) {
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    if (got == 0 && in.eof())
+        return false;
+    // gcount counts the "\n" too, where one ended the line.
+    const bool ended = !in.eof() && !cut;
+    line.resize(ended ? got - 1 : got);
+    return true;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order)
@@ -89,13 +114,17 @@ TurnOnOrder readTurnOnSequence(const std::string& path, const PictureApproval& a
         throw FormatError(std::strerror(errno));
 
     std::string line;
-    std::getline(file, line);
+    bool cut = false;
+    nextLine(file, line, cut);
     std::string_view header = trimmed(line);
     std::uint64_t width = 0;
     std::uint64_t height = 0;
     if (!takeText(header, kHeaderStart) || !takeNumber(header, width) || !takeText(header, " H=")
         || !takeNumber(header, height) || !trimmed(header).empty())
         throw FormatError("not a turn-on sequence: the first line must read \"# W=<width> H=<height>\"");
+    if (cut)
+        throw FormatError("not a turn-on sequence: the first line is longer than "
+            + std::to_string(kLongestLine) + " characters");
     if (width == 0 || height == 0)
         throw FormatError("the sequence's screen has no pixels");
     if (width > std::uint64_t(Image::kMaxSide) || height > std::uint64_t(Image::kMaxSide)
@@ -113,10 +142,14 @@ TurnOnOrder readTurnOnSequence(const std::string& path, const PictureApproval& a
     TurnOnOrder order { int(width), int(height), std::vector<std::uint32_t>(count, std::uint32_t(-1)) };
     std::uint64_t named = 0;
     std::uint64_t lineNumber = 1;
-    while (std::getline(file, line)) {
+    while (nextLine(file, line, cut)) {
         ++lineNumber;
         std::string_view text = trimmed(line);
-        if (text.empty() || text.front() == '#')
+        if (!text.empty() && text.front() == '#')
+            continue;
+        if (cut)
+            badLine(lineNumber, "longer than " + std::to_string(kLongestLine) + " characters");
+        if (text.empty())
             continue;
         std::uint64_t x = 0;
         std::uint64_t y = 0;

@@ -18,7 +18,9 @@ namespace veltrix {
 // Decimal numbers, x from 0 at the left, y from 0 at the top, lines ended by
 // "\n". The reader also takes "\r\n", spaces in place of the tab, blank
 // lines and further "#" comment lines; it requires every pixel exactly once
-// and at most Image::kMaxPixels pixels.
+// and at most Image::kMaxPixels pixels. It holds one line at a time, at
+// most 1024 characters of it: a longer line is refused unless it is a
+// comment, whose rest is skipped.
 std::vector<std::uint8_t> encodeTurnOnSequence(const TurnOnOrder& order);
 
 // Throws FormatError with the reason alone (naming the line).

@@ -3,19 +3,20 @@
 // read into a consistent order or picture, or be refused with
 // ScreenFileError. Anything else (another exception, a crash, a sanitizer
 // report) is a finding. The readers take paths, so each input goes through a
-// file.
+// file that lives in memory only (memfd), opened by its /proc/self/fd name:
+// a run leaves nothing behind in /tmp, even when it ends in a crash.
 
 #include "ExportErrors.h"
 #include "Halftone.h"
 #include "Picture.h"
 #include "ScreenReader.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -40,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if ((size >= 2 && data[0] == 'B' && data[1] == 'M') || declaresALargePng(data, size))
         return 0;
-    static const std::string path = "/tmp/veltrix-screen-fuzz-" + std::to_string(::getpid());
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    static const int fd = ::memfd_create("veltrix-screen-fuzz", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != ssize_t(size))
+        std::abort();
 
     try {
         const veltrix::TurnOnOrder order = veltrix::readScreenOrder(path);

@@ -26,8 +26,11 @@ BmpHeader readBmpHeader(std::span<const std::uint8_t> bytes);
 // job too large for the memory it may take: once with width = height = 0
 // and the size of a regular file before the file is read, and once with the
 // picture's size from its header and the bytes read, before the picture is
-// allocated. It refuses by throwing.
-using PictureApproval = std::function<void(std::int64_t width, std::int64_t height, std::int64_t fileBytes)>;
+// allocated. It refuses by throwing. With a size, heldBytes is what the
+// reader holds beside the decoded picture while decoding it (the bitmap's
+// file here; other readers that take an approval say what theirs is), so
+// the caller counts both together.
+using PictureApproval = std::function<void(std::int64_t width, std::int64_t height, std::int64_t heldBytes)>;
 
 // Reads the file at path and decodes it into destination. On any failure
 // destination is left exactly as it was and BitmapError is thrown with the

@@ -1,6 +1,7 @@
 #include "FileSave.h"
 
 #include "Errors.h"
+#include "StagedFiles.h"
 
 #include <cerrno>
 #include <csignal>
@@ -33,9 +34,10 @@ void check(bool ok)
         throw SaveFailure(errno);
 }
 
-// Creates a new, unique file ".<name>.XXXXXX" beside path. Like a plain
-// create, and unlike mkstemp, the file gets 0666 less the umask.
-int createTemporary(const std::string& path, std::string& temporaryPath)
+// Creates a new, unique file ".<name>.XXXXXX" beside path and records it
+// for removal on a signal (StagedFiles.h) in slot. Like a plain create, and
+// unlike mkstemp, the file gets 0666 less the umask.
+int createTemporary(const std::string& path, std::string& temporaryPath, int& slot)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device seed;
@@ -47,9 +49,11 @@ int createTemporary(const std::string& path, std::string& temporaryPath)
         std::string candidate = stem;
         for (int i = 0; i < 6; ++i)
             candidate += letters[pick(random)];
+        const StagingSignalsHeld held;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporaryPath = candidate;
+            slot = recordStagedFile(candidate);
             return fd;
         }
         if (errno != EEXIST)
@@ -118,6 +122,7 @@ FileSave::FileSave(SaveTarget target)
 FileSave::FileSave(FileSave&& other) noexcept
     : target_(std::move(other.target_))
     , temporaryPath_(std::exchange(other.temporaryPath_, {}))
+    , stagedSlot_(std::exchange(other.stagedSlot_, -1))
     , straightBytes_(other.straightBytes_)
     , staged_(std::exchange(other.staged_, false))
 {
@@ -125,16 +130,23 @@ FileSave::FileSave(FileSave&& other) noexcept
 
 FileSave::~FileSave()
 {
-    if (!temporaryPath_.empty())
-        ::unlink(temporaryPath_.c_str());
+    removeTemporary();
 }
 
-void FileSave::fail(int error)
+// The staged file is forgotten only once it is gone: a signal in between
+// finds nothing left to unlink.
+void FileSave::removeTemporary()
 {
     if (!temporaryPath_.empty()) {
         ::unlink(temporaryPath_.c_str());
         temporaryPath_.clear();
     }
+    forgetStagedFile(std::exchange(stagedSlot_, -1));
+}
+
+void FileSave::fail(int error)
+{
+    removeTemporary();
     staged_ = false;
     throw FileError("Cannot save '" + target_.shownPath + "': " + std::strerror(error));
 }
@@ -155,7 +167,7 @@ void FileSave::stageFile(std::span<const std::uint8_t> bytes)
     try {
         struct stat existing { };
         const bool exists = ::stat(target_.path.c_str(), &existing) == 0;
-        fd = createTemporary(target_.path, temporaryPath_);
+        fd = createTemporary(target_.path, temporaryPath_, stagedSlot_);
         // A replaced file keeps its permissions.
         if (exists && S_ISREG(existing.st_mode))
             check(::fchmod(fd, existing.st_mode & 07777) == 0);
@@ -181,6 +193,7 @@ void FileSave::commit()
         } else {
             check(::rename(temporaryPath_.c_str(), target_.path.c_str()) == 0);
             temporaryPath_.clear();
+            forgetStagedFile(std::exchange(stagedSlot_, -1));
             syncFolder(folderOf(target_.path));
         }
     } catch (const SaveFailure& failure) {

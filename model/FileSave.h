@@ -14,7 +14,8 @@ namespace veltrix {
 // temporary file ".<name>.XXXXXX" in its folder and flushed to the disk;
 // commit renames it over the name. An existing file keeps its content until
 // the commit, and its permissions after it; a save that is not committed
-// removes its temporary file.
+// removes its temporary file, and so does SIGINT, SIGTERM or SIGHUP before
+// the commit (StagedFiles.h).
 //
 // A device or a descriptor cannot be staged: stage() only checks it and
 // keeps the bytes (which must stay alive until commit), and commit() writes
@@ -37,11 +38,13 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
+    void removeTemporary();
     void stageFile(std::span<const std::uint8_t> bytes);
     void writeStraight();
 
     SaveTarget target_;
     std::string temporaryPath_;
+    int stagedSlot_ = -1; // the temporary file's record for signals (StagedFiles.h)
     std::span<const std::uint8_t> straightBytes_;
     bool staged_ = false;
 };

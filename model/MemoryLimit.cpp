@@ -29,7 +29,8 @@ std::int64_t memAvailable()
     return -1;
 }
 
-// One number from a file of the cgroup v2 hierarchy; -1 for "max" or none.
+// One number from a control group file; -1 for "max" (v2's no limit) or
+// none.
 std::int64_t cgroupNumber(const std::string& file)
 {
     std::ifstream in(file);
@@ -39,25 +40,68 @@ std::int64_t cgroupNumber(const std::string& file)
     return value;
 }
 
-// What the process's control group still allows; -1 without a limit.
-std::int64_t cgroupRoom()
+// The limit less the usage, from the two files in folder; -1 where either
+// is missing or there is no limit.
+std::int64_t roomIn(const std::string& folder, const char* limitFile, const char* usageFile)
 {
-    std::ifstream in("/proc/self/cgroup");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("0::", 0) != 0)
-            continue;
-        const std::string folder = "/sys/fs/cgroup" + line.substr(3);
-        const std::int64_t most = cgroupNumber(folder + "/memory.max");
-        const std::int64_t used = cgroupNumber(folder + "/memory.current");
-        if (most < 0 || used < 0)
-            return -1;
-        return std::max<std::int64_t>(0, most - used);
+    const std::int64_t most = cgroupNumber(folder + "/" + limitFile);
+    const std::int64_t used = cgroupNumber(folder + "/" + usageFile);
+    if (most < 0 || used < 0)
+        return -1;
+    return std::max<std::int64_t>(0, most - used);
+}
+
+// The smaller of two rooms, -1 being none.
+std::int64_t smallerRoom(std::int64_t a, std::int64_t b)
+{
+    return a < 0 ? b : b < 0 ? a : std::min(a, b);
+}
+
+// Whether the controller list of a v1 line ("4:cpu,memory:/path") names
+// the memory controller.
+bool namesMemory(const std::string& controllers)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = controllers.find(',', start);
+        if (controllers.compare(start, end - start, "memory") == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
     }
-    return -1;
 }
 
 } // namespace
+
+std::int64_t cgroupMemoryRoom(const std::string& root)
+{
+    std::ifstream in(root + "/proc/self/cgroup");
+    std::string line;
+    std::int64_t room = -1;
+    while (std::getline(in, line)) {
+        // "<id>:<controllers>:<path>"; the path may hold colons itself.
+        const std::size_t first = line.find(':');
+        const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string path = line.substr(second + 1);
+        if (line.compare(0, second + 1, "0::") == 0) {
+            room = smallerRoom(room, roomIn(root + "/sys/fs/cgroup" + path, "memory.max", "memory.current"));
+        } else if (namesMemory(controllers)) {
+            // v1: the memory hierarchy's own mount. Inside a container the
+            // mount's top is the container's group, whatever path the line
+            // names, so the top is read where the path is not there.
+            const std::string mount = root + "/sys/fs/cgroup/memory";
+            std::int64_t v1 = roomIn(mount + path, "memory.limit_in_bytes", "memory.usage_in_bytes");
+            if (v1 < 0)
+                v1 = roomIn(mount, "memory.limit_in_bytes", "memory.usage_in_bytes");
+            room = smallerRoom(room, v1);
+        }
+    }
+    return room;
+}
 
 std::int64_t availableMemory()
 {
@@ -67,7 +111,7 @@ std::int64_t availableMemory()
         const long pageSize = ::sysconf(_SC_PAGESIZE);
         available = pages > 0 && pageSize > 0 ? std::int64_t { pages } * pageSize : kDefaultMemoryCeiling;
     }
-    const std::int64_t room = cgroupRoom();
+    const std::int64_t room = cgroupMemoryRoom();
     return room >= 0 ? std::min(available, room) : available;
 }
 

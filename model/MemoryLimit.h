@@ -12,10 +12,17 @@ constexpr std::int64_t kDefaultMemoryCeiling = std::int64_t { 4 } << 30;
 
 // Memory available for new allocations without swapping: MemAvailable of
 // /proc/meminfo, lowered to what the process's control group still allows
-// (cgroup v2 memory.max less memory.current). Where /proc/meminfo cannot be
-// read, the free memory the system reports; failing that, the 4 GiB
-// ceiling.
+// (cgroupMemoryRoom). Where /proc/meminfo cannot be read, the free memory
+// the system reports; failing that, the 4 GiB ceiling.
 std::int64_t availableMemory();
+
+// What the process's control group still allows, as /proc/self/cgroup
+// names it: cgroup v2's memory.max less memory.current, cgroup v1's
+// memory.limit_in_bytes less memory.usage_in_bytes (under the memory
+// controller's mount, /sys/fs/cgroup/memory), the smaller where a hybrid
+// system has both; -1 without a limit. The files are read below root, ""
+// for this system's own (a test gives a tree of its own).
+std::int64_t cgroupMemoryRoom(const std::string& root = "");
 
 // min(4 GiB, availableMemory()).
 std::int64_t defaultMemoryLimit();

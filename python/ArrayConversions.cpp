@@ -47,6 +47,8 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     std::uint32_t levels() const override { return sizeof(T) == 1 ? 255 : 65535; }
+    // The samples are the caller's array; nothing more is held.
+    std::int64_t heldBytes() const override { return 0; }
     void readRow(std::span<std::uint32_t> luma) override
     {
         const T* row = data_ + std::size_t(nextRow_++) * std::size_t(width_) * std::size_t(channels_);

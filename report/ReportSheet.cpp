@@ -189,7 +189,7 @@ void ReportSheet::paintHeader(QPainter& painter) const
         QStringLiteral("Screen report: %1").arg(QString::fromStdString(input_.screenName)));
     painter.setFont(sheetFont(9.0));
     painter.setPen(kQuiet);
-    QString facts = QStringLiteral("%1 \u00d7 %2 pixels, turn-on order from %3. At gray level k, "
+    QString facts = QStringLiteral("%1 \u00d7 %2 pixels, read from %3. At gray level k, "
                                    "\u2308k\u00b7N/255\u2309 of the N pixels are white; "
                                    "largest tone error %4 pixels.")
                         .arg(measures.width)

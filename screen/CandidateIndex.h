@@ -28,6 +28,7 @@ public:
     std::int64_t* keys() { return keys_.data(); }
     const std::int64_t* keys() const { return keys_.data(); }
 
+    int segmentsPerRow() const { return segmentsPerRow_; }
     int segmentOf(std::int64_t pixel) const
     {
         const std::int64_t y = pixel / width_;

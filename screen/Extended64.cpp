@@ -268,6 +268,13 @@ Extended64 PreparedDivisor::divide(Extended64 a) const
         --q;
         r += b;
     }
+    // Never taken here, kept as the algorithm has it. With U = high 2^64 +
+    // low and E = estimate, U / B - E / 2^64 = low (2^64 - B) / (B 2^64) +
+    // high (1 + rho) / (B 2^64), rho = (2^128 - 1) mod B < B. Our low is 0 or
+    // 2^63 and high < B, so for x = B / 2^64 in [1/2, 1) the difference is
+    // below (1 - x) / (2x) + x <= 1 ((2x - 1)(x - 1) <= 0): the quotient is
+    // at most the estimate q, the first correction leaves r < B, and
+    // r >= b here could as well read r > b.
     if (r >= b) {
         ++q;
         r -= b;

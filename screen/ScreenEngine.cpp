@@ -195,6 +195,26 @@ void ScreenEngine::startPhase(Phase phase)
     }
 }
 
+namespace {
+
+// row[x] += weight & mask[x] for x < width: the white of one window column.
+VELTRIX_VECTOR_CLONES
+void addMaskedWeight(std::int64_t* row, const std::int64_t* mask, std::int64_t weight, int width)
+{
+    for (int x = 0; x < width; ++x)
+        row[x] += weight & mask[x];
+}
+
+// row[x] += weight * bytes[x] for x < width: a window column of gray bytes.
+VELTRIX_VECTOR_CLONES
+void addWeightedBytes(std::int64_t* row, const std::uint8_t* bytes, std::int64_t weight, int width)
+{
+    for (int x = 0; x < width; ++x)
+        row[x] += weight * bytes[x];
+}
+
+} // namespace
+
 // A = sum of v G(n) over every window, row by row of the window so that the
 // innermost loop runs along a pattern row. Without gray bytes, v G(n) is
 // 255 G(n) or 0: the loop adds masked weights and multiplies by 255 at the end.
@@ -212,18 +232,13 @@ void ScreenEngine::computeApproximations(std::int64_t* approximations)
             const std::int64_t* weights = weights_.data() + std::size_t(r) * side;
             if (gray) {
                 for (int c = 0; c < side; ++c)
-                    for (int x = 0; x < width_; ++x)
-                        row[x] += weights[c] * frameRow[x + c];
+                    addWeightedBytes(row, frameRow + c, weights[c], width_);
                 continue;
             }
             for (int fx = 0; fx < frameWidth; ++fx)
                 masks[fx] = frameRow[fx] == kWhite ? -1 : 0;
-            for (int c = 0; c < side; ++c) {
-                const std::int64_t* mask = masks.data() + c;
-                const std::int64_t weight = weights[c];
-                for (int x = 0; x < width_; ++x)
-                    row[x] += weight & mask[x];
-            }
+            for (int c = 0; c < side; ++c)
+                addMaskedWeight(row, masks.data() + c, weights[c], width_);
         }
         if (!gray)
             for (int x = 0; x < width_; ++x)
@@ -425,6 +440,25 @@ void ScreenEngine::setCandidate(std::int64_t pixel, bool candidate)
 // when px = x + m - c and py = y + m - r, modulo W and H: along a window row,
 // px runs up from x - m as c runs down from 2m. A window wider than the
 // pattern holds the pixel more than once; each place adds its own term.
+// Adds each delta to a key in the running and subtracts it from one out of
+// it (~k - d = ~(k + d)). Every pixel here loses its exact density. Returns
+// the largest key.
+[[gnu::always_inline]] inline std::int64_t ScreenEngine::updateRun(std::int64_t* keys, std::uint8_t* flags,
+                                                                   const std::int64_t* deltas, int count)
+{
+    if (count <= 0)
+        return -1; // never: a run holds a pixel
+    std::fill(flags, flags + count, std::uint8_t{0});
+    std::int64_t largest = -1;
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t key = keys[i] < 0 ? keys[i] - deltas[i] : keys[i] + deltas[i];
+        keys[i] = key;
+        largest = key > largest ? key : largest;
+    }
+    return largest;
+}
+
+VELTRIX_VECTOR_CLONES
 void ScreenEngine::applyChange(int x, int y, std::uint8_t before, std::uint8_t after)
 {
     updateFrames(x, y, after);
@@ -459,7 +493,7 @@ void ScreenEngine::applyChange(int x, int y, std::uint8_t before, std::uint8_t a
     for (int r = 0; r < side; ++r, py = py == 0 ? height_ - 1 : py - 1) {
         const std::int64_t* deltas = reversedWeights + std::size_t(r) * side;
         const std::size_t rowStart = std::size_t(py) * width_;
-        const int rowSegment = index_.segmentOf(std::int64_t{py} * width_);
+        const int rowSegment = py * index_.segmentsPerRow();
         int px = wrap(x - m_, width_);
         for (int j = 0; j < side;) {
             // Up to the end of the row or of the segment, whichever is first.
@@ -504,21 +538,7 @@ void ScreenEngine::releaseRun(std::int64_t* keys, std::uint8_t* flags, std::int6
     }
 }
 
-// Adds each delta to a key in the running and subtracts it from one out of
-// it (~k - d = ~(k + d)). Every pixel here loses its exact density. Returns
-// the largest key.
-VELTRIX_VECTOR_CLONES
-std::int64_t ScreenEngine::updateRun(std::int64_t* keys, std::uint8_t* flags, const std::int64_t* deltas, int count)
-{
-    std::int64_t largest = -1;
-    for (int i = 0; i < count; ++i) {
-        flags[i] = 0;
-        const std::int64_t key = keys[i] < 0 ? keys[i] - deltas[i] : keys[i] + deltas[i];
-        keys[i] = key;
-        largest = key > largest ? key : largest;
-    }
-    return largest;
-}
+
 
 // The changed pixel in the frame image and in the kernel's compact frame:
 // frame row fy shows pattern row (fy - m) mod H, and with m <= H only the

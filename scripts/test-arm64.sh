@@ -5,7 +5,8 @@
 # the core, the command-line tool and their tests into build-arm64/, runs
 # the tests under the emulator, and compares byte for byte the screens, rank
 # files and turn-on order files (where the tool writes them) that the arm64
-# tool and the x86-64 tool in build/ make from a set of seeds.
+# tool and the x86-64 tool in build/ make from a set of seeds, and the
+# random, lattice and blue-noise seeds both tools write.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -88,12 +89,8 @@ run_tool() { # architecture, seed, m, name, [growth weights]
 
 compared=0
 differences=0
-while read -r seed m growth weights; do
-  name=$(basename "$seed" .bmp)-m$m${growth:+-$growth-${weights//:/}}
-  [ -f "$seed" ] || seed="$work/seeds/$seed"
-  run_tool x86-64 "$seed" "$m" "$name" ${growth:+"$growth" "$weights"}
-  run_tool arm64 "$seed" "$m" "$name" ${growth:+"$growth" "$weights"}
-  for file in "$work/x86-64/$name".*; do
+compare_outputs() { # name: every file the x86-64 tool wrote for it
+  for file in "$work/x86-64/$1".*; do
     other="$work/arm64/$(basename "$file")"
     if ! cmp -s "$file" "$other"; then
       echo "DIFFERENT: $(basename "$file") (x86-64 and arm64)" >&2
@@ -101,13 +98,45 @@ while read -r seed m growth weights; do
     fi
     compared=$((compared + 1))
   done
+}
+while read -r seed m growth weights; do
+  name=$(basename "$seed" .bmp)-m$m${growth:+-$growth-${weights//:/}}
+  [ -f "$seed" ] || seed="$work/seeds/$seed"
+  run_tool x86-64 "$seed" "$m" "$name" ${growth:+"$growth" "$weights"}
+  run_tool arm64 "$seed" "$m" "$name" ${growth:+"$growth" "$weights"}
+  compare_outputs "$name"
   if [ ! -f "$work/x86-64/$name.bmp" ] && ! grep -q 'exit status [^0]' "$work/x86-64/$name.stdout"; then
     echo "NO SCREEN: $name" >&2
     differences=$((differences + 1))
   fi
 done < "$work/seeds.txt"
 seeds=$(wc -l < "$work/seeds.txt")
-outputs="screens, rank files${order_option:+, order files} and outputs"
+
+# The seeds the tool makes: the same request, the same bytes. Each line is a
+# name, the output's extension and the words after "seed".
+seed_requests="random-64 bmp random 64x64 --rng 7
+random-share pbm random 33x17 --share 0.3 --rng 12345678901234567890
+lattice-15 bmp lattice 64x64 --angle 15 --period 8 --dot ellipse:1.5
+lattice-45 png lattice 64x64 --angle 45 --period 11.3137 --share 0.3
+blue-64 bmp blue 64x64
+blue-centred bmp blue 48x40 --share 0.3 --rng 5 --weights centred -m 4"
+if build/cli/veltrix-screen help seed >/dev/null 2>&1; then
+  while read -r name extension words; do
+    for architecture in x86-64 arm64; do
+      out="$work/$architecture/seed-$name" tool=(build/cli/veltrix-screen)
+      [ "$architecture" = arm64 ] && tool=("$emulator" -L /usr/aarch64-linux-gnu build-arm64/cli/veltrix-screen)
+      set +e
+      # shellcheck disable=SC2086 # the words split as written
+      "${tool[@]}" seed $words "$out.$extension" > "$out.stdout" 2> "$out.stderr"
+      echo "exit status $?" >> "$out.stdout"
+      set -e
+    done
+    compare_outputs "seed-$name"
+    [ -f "$work/x86-64/seed-$name.$extension" ] || { echo "NO SEED: $name" >&2; differences=$((differences + 1)); }
+    seeds=$((seeds + 1))
+  done <<< "$seed_requests"
+fi
+outputs="screens, rank files${order_option:+, order files}, seeds and outputs"
 if [ "$differences" -gt 0 ]; then
   echo "arm64 and x86-64 differ in $differences of $compared files over $seeds seeds" >&2
   exit 1

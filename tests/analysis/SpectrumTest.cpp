@@ -225,3 +225,59 @@ TEST(ScreenMeasures, MeanAnisotropyOfFlatAndOneWaveRings)
     for (const LevelMeasures& level : thin.levels)
         ASSERT_TRUE(std::isnan(level.meanAnisotropyDb)) << "level " << level.level;
 }
+
+// One maker for many patterns of a size gives each the spectrum
+// powerSpectrum gives, bit for bit, also at a length the chirp transform
+// takes (a large prime); a pattern of another size is refused.
+TEST(PowerSpectrum, OneMakerForManyPatterns)
+{
+    for (const auto& [width, height] : { std::pair { 12, 10 }, std::pair { 1, 97 }, std::pair { 211, 3 } }) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        PowerSpectrumMaker spectrumOf(width, height);
+        for (int seed = 1; seed <= 3; ++seed) {
+            const Pattern pattern = patternFrom(width, height,
+                [&](int x, int y) { return (x * 7 + y * 13 + seed * x * y) % (seed + 2) == 0; });
+            const PowerSpectrum expected = powerSpectrum(pattern);
+            const PowerSpectrum made = spectrumOf(pattern);
+            EXPECT_EQ(made.width, width);
+            EXPECT_EQ(made.height, height);
+            ASSERT_EQ(made.power, expected.power) << "pattern " << seed;
+        }
+        EXPECT_THROW(
+            spectrumOf(patternFrom(width + 1, height, [](int, int) { return true; })), std::invalid_argument);
+    }
+}
+
+// One ring layout for many spectra: each gets the rings a fresh layout
+// gives it, whatever came before; a spectrum of another size is refused.
+TEST(RadialSpectrum, OneMakerForManySpectra)
+{
+    const auto ringsEqual = [](const std::vector<RadialRing>& a, const std::vector<RadialRing>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].frequency, b[i].frequency);
+            EXPECT_EQ(a[i].frequencies, b[i].frequencies);
+            EXPECT_EQ(a[i].power, b[i].power);
+            const bool bothNan = std::isnan(a[i].anisotropyDb) && std::isnan(b[i].anisotropyDb);
+            if (!bothNan) {
+                EXPECT_EQ(a[i].anisotropyDb, b[i].anisotropyDb) << "ring " << i;
+            }
+        }
+    };
+    for (const auto& [width, height] : { std::pair { 24, 20 }, std::pair { 300, 1 } }) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        RadialSpectrumMaker ringsOf(width, height);
+        const Pattern dense
+            = patternFrom(width, height, [](int x, int y) { return (x * x + 3 * y) % 5 < 3; });
+        const Pattern sparse = patternFrom(width, height, [](int x, int y) { return (x + 7 * y) % 11 == 0; });
+        for (const Pattern* pattern : { &dense, &sparse, &dense }) {
+            const PowerSpectrum spectrum = powerSpectrum(*pattern);
+            const double g = whiteShare(*pattern);
+            ringsEqual(ringsOf(spectrum, g), RadialSpectrumMaker(width, height)(spectrum, g));
+        }
+        EXPECT_THROW(
+            ringsOf(
+                powerSpectrum(patternFrom(width, height + 1, [](int x, int) { return x % 2 == 0; })), 0.5),
+            std::invalid_argument);
+    }
+}

@@ -2,7 +2,9 @@
 // anything is allocated, with what the job would need and the limit; the
 // limit is the default or --max-memory; --info needs the picture alone.
 
+#include "InterlacedPng.h"
 #include "MemoryLimit.h"
+#include "Picture.h"
 #include "ScreenReader.h"
 #include "JobMemory.h"
 #include "ProcessRunner.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -147,7 +150,8 @@ TEST(MemoryLimit, ScreensAndPicturesToReadAreRefusedBeyondTheLimit)
     const std::string seed = std::string(VELTRIX_SAMPLES_DIR) + "/seed-32x32.bmp";
     RunSettings settings;
     settings.addressSpaceLimit = kAddressSpace;
-    const std::string screenNeed = veltrix::formatBytes(veltrix::screenReadBytes(16384, 16384), true);
+    // The bitmap's 120 bytes are held while it is decoded.
+    const std::string screenNeed = veltrix::formatBytes(veltrix::screenReadBytes(16384, 16384) + 120, true);
 
     struct Case {
         const char* name;
@@ -179,6 +183,47 @@ TEST(MemoryLimit, ScreensAndPicturesToReadAreRefusedBeyondTheLimit)
     const ProcessResult halftone = runTool({ "halftone", seed, seed, folder / "h.png", "--max-memory", "64M" });
     EXPECT_EQ(halftone.exitCode, 0) << halftone.err;
     EXPECT_TRUE(exists(folder / "h.png"));
+}
+
+// halftone counts what is held together at its peak: the screen's order
+// (4 bytes a pixel), the picture's rows and result, and an interlaced PNG
+// decoded whole or a bitmap's file beside its decoded pixels.
+TEST(MemoryLimit, HalftoneCountsWhatIsHeldTogether)
+{
+    TempFolder folder;
+    const std::string screen = std::string(VELTRIX_SAMPLES_DIR) + "/seed-32x32.bmp";
+    writeBytes(folder / "interlaced.png", uniformInterlacedPng(2000, 2000, 3, 16, 40000));
+    writeSeedBmp(folder / "picture.bmp", leadingSeed(1000, 1000, 0, 0, 128));
+    const std::int64_t screenBytes = 32 * 32 * 4;
+    struct Case {
+        const char* name;
+        std::string picture;
+        int side;
+        std::int64_t held;
+    };
+    const Case cases[] = {
+        { "interlaced 16-bit colour PNG", folder / "interlaced.png", 2000, 6 * 2000 * 2000 },
+        { "bitmap", folder / "picture.bmp", 1000, std::int64_t(readBytes(folder / "picture.bmp").size()) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t need = veltrix::halftoneBytes(c.side, c.side) + screenBytes + c.held;
+        const std::string size = std::to_string(c.side) + " x " + std::to_string(c.side);
+        const ProcessResult refused = runTool(
+            { "halftone", screen, c.picture, folder / "h.png", "--max-memory", std::to_string(need - 1) });
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err,
+            "veltrix-screen: Cannot read the picture '" + c.picture + "': a picture of " + size
+                + " pixels needs " + veltrix::formatBytes(need, true) + " of memory, more than the limit of "
+                + veltrix::formatBytes(need - 1) + " (--max-memory raises it)\n");
+        EXPECT_FALSE(exists(folder / "h.png"));
+
+        const ProcessResult made = runTool(
+            { "halftone", screen, c.picture, folder / "h.png", "--max-memory", std::to_string(need) });
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_TRUE(exists(folder / "h.png"));
+        std::filesystem::remove(folder / "h.png");
+    }
 }
 
 TEST(MemoryLimit, SizesTheOptionTakes)

@@ -189,5 +189,6 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const RunSettin
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }

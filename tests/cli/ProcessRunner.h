@@ -7,6 +7,7 @@
 // is involved, so paths are passed exactly) and captures what it prints.
 struct ProcessResult {
     int exitCode = -1; // -1 when the process did not exit normally
+    int signal = 0; // the signal that ended it, if one did
     std::string out;
     std::string err;
 };

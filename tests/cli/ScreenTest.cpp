@@ -129,7 +129,8 @@ TEST(ScreenTool, HelpAndVersion)
     const ProcessResult help = runTool({ "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(
-        help.out.rfind("usage: veltrix-screen [-m N] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp\n"
+        help.out.rfind("usage: veltrix-screen [-m N] [--growth GROWTH] [--weights WEIGHTS] [--ranks FILE] [--png FILE] [--quiet] "
+                      "SEED.bmp OUT.bmp\n"
                        "       veltrix-screen --info [-m N] SEED.bmp\n",
             0),
         0u)
@@ -150,7 +151,7 @@ TEST(ScreenTool, EachCommandHasItsOwnHelp)
         std::vector<std::string> notShown;
     };
     const Case cases[] = {
-        { "screen", { "usage: veltrix-screen [-m N] [--ranks FILE]", "--png FILE", "--order FILE", "--im-name NAME" },
+        { "screen", { "usage: veltrix-screen [-m N] [--growth GROWTH] [--weights WEIGHTS]", "--growth GROWTH", "--png FILE", "--order FILE", "--im-name NAME" },
             { "--tsv", "PICTURE" } },
         { "info", { "usage: veltrix-screen info [-m N] SEED.bmp\n", "-m N" }, { "--png", "--ps", "--tsv" } },
         { "export", { "usage: veltrix-screen export SCREEN EXPORT...\n", "--ps FILE", "--json FILE" },
@@ -159,6 +160,9 @@ TEST(ScreenTool, EachCommandHasItsOwnHelp)
             { "--ranks", "--ps FILE", "--tsv", "-m N" } },
         { "report", { "usage: veltrix-screen report SCREEN REPORT [--tsv FILE] [--dpi N]\n", "--dpi N" },
             { "--ranks", "--ps FILE", "-m N" } },
+        { "seed",
+            { "usage: veltrix-screen seed random WxH OUT", "seed blue WxH OUT", "--weights WEIGHTS", "-m N" },
+            { "--ranks", "--ps FILE", "--tsv", "--png" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -201,6 +205,10 @@ TEST(ScreenTool, GlobalOptionsOnEitherSideOfTheCommandWord)
         { "halftone, globals after", { "halftone", folder / "screen.bmp", seed, png, "--max-memory", "64M" }, png },
         { "export, globals first", { "--max-memory", "1G", "export", "--ps", folder / "s.ps", folder / "screen.bmp" },
             folder / "s.ps" },
+        { "seed, globals first", { "--max-memory", "1G", "--quiet", "seed", "random", "64x64", folder / "r.bmp" },
+            folder / "r.bmp" },
+        { "seed, globals after", { "seed", "blue", "32x32", folder / "b.bmp", "--quiet", "--max-memory=64M" },
+            folder / "b.bmp" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 // veltrix-screen seed: what each kind writes and prints, and every refusal
 // as one line, exit 2 (1 for files), with nothing written.
 
+#include "BlueNoiseSeed.h"
 #include "ProcessRunner.h"
+#include "SeedFiles.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,55 @@ TEST(SeedCommand, WritesAndPrints)
     }
 }
 
+// seed blue writes what the seed library makes for the same arguments and
+// prints the relaxation and its swaps; the format follows the name.
+TEST(SeedCommand, BlueIsTheLibrarysSeed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool optionsFirst; // before the kind word
+        const char* out;
+        int width;
+        int height;
+        double share;
+        std::uint64_t rng;
+        int m;
+        const char* weights;
+    };
+    const Case cases[] = {
+        { "the defaults", {}, false, "out.bmp", 32, 32, 0.1, 1, 6, "gauss:1.9" },
+        { "every option", { "--share", "0.25", "--rng", "7", "--weights", "centred", "-m", "3" }, false,
+            "out.bmp", 24, 16, 0.25, 7, 3, "centred" },
+        { "options before the kind, a PNG", { "--share=0.05", "--weights=gauss:2.5" }, true, "out.png", 40,
+            40, 0.05, 1, 6, "gauss:2.5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        std::vector<std::string> words { "seed", "blue", size, folder / c.out };
+        words.insert(c.optionsFirst ? words.begin() + 1 : words.end(), c.options.begin(), c.options.end());
+
+        const ProcessResult run = runTool(words);
+
+        const veltrix::Weights weights = veltrix::parseWeights(c.weights);
+        const veltrix::BlueNoiseSeed made
+            = veltrix::blueNoiseSeed(c.width, c.height, c.share, c.rng, c.m, weights);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::int64_t white = made.seed.whiteCount();
+        const std::int64_t pixels = std::int64_t { c.width } * c.height;
+        EXPECT_TRUE(run.out.starts_with("relaxation: weights " + std::string(c.weights) + ", m "
+            + std::to_string(c.m) + "\nswaps: " + std::to_string(made.swaps)
+            + "\nwhite pixels: " + std::to_string(white) + " of " + std::to_string(pixels) + " (share "))
+            << run.out;
+        EXPECT_GT(made.swaps, 0);
+        EXPECT_TRUE(
+            readBytes(folder / c.out) == veltrix::encodeSeed(made.seed, veltrix::seedFormatFor(c.out)));
+    }
+}
+
 // The format follows the name; the window's Open Image (and --info) read
 // the default bitmap, and --info's white count is the seed's exact count.
 TEST(SeedCommand, FormatsAndInfo)
@@ -126,7 +177,8 @@ TEST(SeedCommand, Help)
 {
     const ProcessResult run = runTool({ "seed", "--help" });
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* kind : { "seed random WxH OUT", "seed lattice WxH OUT", "seed threshold PICTURE OUT" })
+    for (const char* kind :
+        { "seed random WxH OUT", "seed lattice WxH OUT", "seed threshold PICTURE OUT", "seed blue WxH OUT" })
         EXPECT_NE(run.out.find(kind), std::string::npos) << kind;
 }
 
@@ -145,9 +197,9 @@ TEST(SeedCommand, Refusals)
     };
     const std::string lattice = "lattice";
     const Case cases[] = {
-        { "no kind", {}, 2, "missing KIND: use random, lattice, threshold (see veltrix-screen seed --help)" },
+        { "no kind", {}, 2, "missing KIND: use random, lattice, threshold, blue" },
         { "unknown kind", { "blobs", "8x8", out }, 2,
-            "Unknown seed kind 'blobs': use random, lattice, threshold" },
+            "Unknown seed kind 'blobs': use random, lattice, threshold, blue" },
         { "period 0", { lattice, "64x64", keep, "--angle", "0", "--period", "0" }, 2,
             "The period must be at least 2 pixels" },
         { "period below 2", { lattice, "64x64", out, "--angle", "0", "--period", "1.9" }, 2,
@@ -215,7 +267,25 @@ TEST(SeedCommand, Refusals)
         { "missing OUT", { "random", "8x8" }, 2,
             "missing arguments: usage: veltrix-screen seed random WxH OUT [--share P] [--rng N]" },
         { "extra argument", { "random", "8x8", out, "more.bmp" }, 2, "unexpected argument 'more.bmp'" },
-        // Exit 1: files.
+        { "blue, share 0", { "blue", "16x16", out, "--share", "0" }, 2,
+            "The white share must lie strictly between 0 and 1" },
+        { "blue, share 1.5", { "blue", "16x16", keep, "--share", "1.5" }, 2,
+            "The white share must lie strictly between 0 and 1" },
+        { "blue, spec weights", { "blue", "16x16", out, "--weights", "spec" }, 2,
+            "The relaxation needs exact weights: give centred or gauss:SIGMA, not spec" },
+        { "blue, gauss:0", { "blue", "16x16", out, "--weights", "gauss:0" }, 2,
+            "'gauss:0' is no weights choice: SIGMA must lie between 0.1 and 1000" },
+        { "blue, m beyond a side", { "blue", "16x8", out, "-m", "9" }, 2,
+            "The matrix size 9 does not fit a 16 x 8 seed: give 0 to 8" },
+        { "blue, m not a number", { "blue", "16x16", out, "-m", "six" }, 2,
+            "Invalid matrix size 'six': give a whole number such as 8" },
+        { "blue, an option of lattice", { "blue", "16x16", out, "--angle", "45" }, 2,
+            "unknown option '--angle' for seed blue" },
+        { "random, an option of blue", { "random", "16x16", out, "-m", "2" }, 2,
+            "unknown option '-m' for seed random" },
+        // Exit 1: files and memory.
+        { "blue beyond --max-memory", { "blue", "64x64", out, "--max-memory", "100K" }, 1,
+            "A seed of 64 x 64 pixels needs 105.4 KiB of memory, more than the limit of 100 KiB" },
         { "picture missing", { "threshold", folder / "missing.png", out }, 1,
             "Cannot read the picture '" + folder / "missing.png" + "': No such file or directory" },
         { "picture unreadable", { "threshold", folder / "text.png", out }, 1,
@@ -229,7 +299,7 @@ TEST(SeedCommand, Refusals)
         SCOPED_TRACE(c.name);
         const ProcessResult run = runTool(seedArgs(c.words));
         const std::string rest = expectRefusal(run, c.exitCode, c.reason);
-        EXPECT_EQ(rest, "") << "more than one line";
+        EXPECT_EQ(rest, c.exitCode == 2 ? tryLine(seedArgs(c.words)) : "");
         EXPECT_EQ(folder.entries(), before);
         const std::vector<std::uint8_t> kept = readBytes(keep);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "a seed saved earlier");

@@ -6,6 +6,7 @@
 #include "ExportErrors.h"
 #include "ExportTestFiles.h"
 #include "GrayPng.h"
+#include "InterlacedPng.h"
 #include "PbmWriter.h"
 #include "Picture.h"
 
@@ -200,6 +201,42 @@ TEST(Halftone, ScreenTilesFromTheTopLeftAndWritersAgree)
                 << x << ", " << y;
 }
 
+// Screens that are not square, over pictures taller and wider than they
+// are: rows repeat with the screen's height, columns with its width. At gray
+// 128 and N = 6 the indexes 0 .. 3 are white (768 > 765) and 4, 5 black.
+TEST(Halftone, NonSquareScreensTileByTheirOwnWidthAndHeight)
+{
+    const struct {
+        const char* name;
+        int screenWidth;
+        int screenHeight;
+        std::vector<std::uint32_t> index;
+        int width;
+        int height;
+        std::vector<std::uint8_t> rows;
+    } cases[] = {
+        // 2 wide, 3 tall: W W / B W / W B, over 5 x 7.
+        { "2 x 3", 2, 3, { 0, 3, 5, 1, 2, 4 }, 5, 7, { 0xF8, 0x50, 0xA8, 0xF8, 0x50, 0xA8, 0xF8 } },
+        // 3 wide, 2 tall: B W W / W B W, over 7 x 5.
+        { "3 x 2", 3, 2, { 4, 0, 2, 1, 5, 3 }, 7, 5, { 0x6C, 0xB6, 0x6C, 0xB6, 0x6C } },
+        // 3 wide, 1 tall, N = 3 (index 2 black: 384 < 510): B W W, over 4 x 3.
+        { "3 x 1", 3, 1, { 2, 0, 1 }, 4, 3, { 0x60, 0x60, 0x60 } },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes
+            = bytesOf("P5\n" + std::to_string(c.width) + " " + std::to_string(c.height) + "\n255\n");
+        bytes.insert(bytes.end(), std::size_t(c.width * c.height), 128);
+        writeBytes(folder / "gray.pgm", bytes);
+        const BilevelImage result
+            = halftoneFile(TurnOnOrder { c.screenWidth, c.screenHeight, c.index }, folder / "gray.pgm");
+        EXPECT_EQ(result.width, c.width);
+        EXPECT_EQ(result.height, c.height);
+        EXPECT_EQ(result.rows, c.rows);
+    }
+}
+
 TEST(Halftone, InterlacedPngReadsLikeThePlainOne)
 {
     // 9 x 7 with a different gray in every pixel, so a row read out of place shows.
@@ -214,6 +251,41 @@ TEST(Halftone, InterlacedPngReadsLikeThePlainOne)
     const BilevelImage plain = halftoneFile(kFourPixels, folder / "plain.png");
     EXPECT_EQ(halftoneFile(kFourPixels, folder / "interlaced.png").rows, plain.rows);
     EXPECT_NE(std::count(plain.rows.begin(), plain.rows.end(), 0), std::ptrdiff_t(plain.rows.size()));
+}
+
+// The approval hears, with the picture's size, what the reader holds beside
+// its rows: an interlaced PNG decoded whole (6 bytes a pixel for 16-bit
+// colour), a bitmap's file while it is decoded; nothing for a PNG or PGM
+// read row by row.
+TEST(Halftone, ApprovalCountsWhatTheReaderHolds)
+{
+    std::vector<std::uint8_t> plainPgm = bytesOf("P5\n40 30\n255\n");
+    plainPgm.resize(plainPgm.size() + 1200, 9);
+    const std::vector<std::uint8_t> smallBmp = bmp(1, 2, 3);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t width;
+        std::int64_t held;
+    } cases[] = {
+        { "interlaced 16-bit colour", uniformInterlacedPng(40, 30, 3, 16, 999), 40, 6 * 40 * 30 },
+        { "interlaced 8-bit colour", uniformInterlacedPng(40, 30, 3, 8, 99), 40, 3 * 40 * 30 },
+        { "interlaced 8-bit gray", uniformInterlacedPng(40, 30, 1, 8, 99), 40, 40 * 30 },
+        { "plain PNG", encodeGrayPng(40, 30, 8, std::vector<std::uint8_t>(1200, 7)), 40, 0 },
+        { "PGM", plainPgm, 40, 0 },
+        { "bitmap", smallBmp, 2, std::int64_t(smallBmp.size()) },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder / "picture", c.bytes);
+        std::vector<std::int64_t> last;
+        const PictureApproval approve = [&last](std::int64_t width, std::int64_t height, std::int64_t held) {
+            last = { width, height, held };
+        };
+        const std::unique_ptr<Picture> picture = openPicture(folder / "picture", approve);
+        EXPECT_EQ(last, (std::vector<std::int64_t> { c.width, c.width == 2 ? 2 : 30, c.held }));
+    }
 }
 
 TEST(Halftone, RefusesWhatIsNoPictureWithItsReason)

@@ -5,6 +5,7 @@
 #include "ExportErrors.h"
 #include "ExportTestFiles.h"
 #include "GrayPng.h"
+#include "InterlacedPng.h"
 #include "OrderImage.h"
 #include "ScreenReader.h"
 #include "TurnOnSequence.h"
@@ -131,6 +132,59 @@ TEST(OrderFiles, EightBitGrayIsReadAsLevelsLikeTheBitmap)
     }
 }
 
+// The reader holds at most 1024 characters of a line: lines of that length
+// read, with or without their "\n", and a comment of any length is skipped.
+TEST(OrderFiles, SequenceLinesUpToTheLongestAndCommentsOfAnyLength)
+{
+    const std::string pad1021(1021, ' '); // "x\ty" and these: 1024 characters
+    const std::string pad1022(1022, ' ');
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "1024 characters", "# W=2 H=1" + std::string(1015, ' ') + "\n1\t0" + pad1021 + "\n0\t0\n" },
+        { "1024 at the end", "# W=2 H=1\n1\t0\n0\t0" + pad1021 },
+        { "a long comment",
+            "# W=2 H=1\n# " + std::string(1 << 20, 'x') + "\n1\t0\n  #" + pad1022 + "\n0\t0" },
+        { "a long comment at the end", "# W=2 H=1\n1\t0\n0\t0\n#" + std::string(5000, 'x') },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder / "s.tos", bytesOf(c.text));
+        const TurnOnOrder order = readScreenOrder(folder / "s.tos");
+        EXPECT_EQ(order.width, 2);
+        EXPECT_EQ(order.height, 1);
+        EXPECT_EQ(order.index, (std::vector<std::uint32_t> { 1, 0 }));
+    }
+}
+
+// An interlaced screen PNG is decoded whole: its approval hears those bytes
+// beside the screen's size.
+TEST(OrderFiles, ApprovalCountsAnInterlacedScreenDecodedWhole)
+{
+    TempFolder folder;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t held;
+    } cases[] = {
+        { "interlaced", uniformInterlacedPng(20, 10, 1, 8, 200), 200 },
+        { "plain", encodeGrayPng(20, 10, 8, std::vector<std::uint8_t>(200, 200)), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder / "screen.png", c.bytes);
+        std::vector<std::int64_t> last;
+        const TurnOnOrder order = readScreenOrder(
+            folder / "screen.png", [&last](std::int64_t width, std::int64_t height, std::int64_t held) {
+                last = { width, height, held };
+            });
+        EXPECT_EQ(order.pixelCount(), 200);
+        EXPECT_EQ(last, (std::vector<std::int64_t> { 20, 10, c.held }));
+    }
+}
+
 TEST(OrderFiles, RefusesDamagedOrdersWithTheirReason)
 {
     TempFolder folder;
@@ -172,6 +226,12 @@ TEST(OrderFiles, RefusesDamagedOrdersWithTheirReason)
         { "too large.tos", bytesOf("# W=16385 H=16384\n0\t0\n"),
             "the sequence's screen of 16385 x 16384 pixels is larger than the 2^28 pixels a screen can "
             "have" },
+        { "long line.tos", bytesOf("# W=2 H=1\n0\t0\n" + std::string(1022, ' ') + "1\t0\n"),
+            "line 3: longer than 1024 characters" },
+        { "long last line.tos", bytesOf("# W=2 H=1\n0\t0\n1\t0" + std::string(1022, ' ')),
+            "line 3: longer than 1024 characters" },
+        { "long header.tos", bytesOf("# W=2 H=1" + std::string(1016, ' ') + "\n0\t0\n1\t0\n"),
+            "not a turn-on sequence: the first line is longer than 1024 characters" },
         { "text.txt", bytesOf("hello\n"),
             "it is none of a saved screen bitmap, a gray PNG or PGM, or a turn-on sequence" },
     };

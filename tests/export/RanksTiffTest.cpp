@@ -63,6 +63,38 @@ TEST(RanksTiff, LibtiffReadsEveryRankBack)
     }
 }
 
+// The samples start right where the directory ends, at 146, which is what
+// StripOffsets says; the file ends with the last sample.
+TEST(RanksTiff, SamplesFollowTheDirectory)
+{
+    const Image ranks = plane(2, 2, { 7, 0x01020304, 9, 16777216 });
+    const std::vector<std::uint8_t> bytes = encodeRanksTiff(ranks);
+    const auto get16
+        = [&bytes](std::size_t at) { return std::uint32_t(bytes.at(at) | bytes.at(at + 1) << 8); };
+    const auto get32 = [&](std::size_t at) { return get16(at) | get16(at + 2) << 16; };
+
+    ASSERT_EQ(get32(4), 8u); // the first directory
+    const std::uint32_t entries = get16(8);
+    const std::size_t directoryEnd = 8 + 2 + 12 * std::size_t(entries) + 4;
+    EXPECT_EQ(get32(directoryEnd - 4), 0u); // no further directory
+    std::uint32_t stripOffset = 0;
+    std::uint32_t stripBytes = 0;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::size_t entry = 10 + 12 * std::size_t(i);
+        if (get16(entry) == 273)
+            stripOffset = get32(entry + 8);
+        if (get16(entry) == 279)
+            stripBytes = get32(entry + 8);
+    }
+    EXPECT_EQ(directoryEnd, 146u);
+    EXPECT_EQ(stripOffset, directoryEnd);
+    EXPECT_EQ(stripBytes, 16u);
+    ASSERT_EQ(bytes.size(), std::size_t(stripOffset) + stripBytes);
+    EXPECT_EQ(get32(stripOffset), 7u);
+    EXPECT_EQ(get32(stripOffset + 4), 0x01020304u);
+    EXPECT_EQ(get32(stripOffset + 12), 16777216u);
+}
+
 TEST(RanksTiff, RefusesWhatIsNoRank)
 {
     EXPECT_THROW(encodeRanksTiff(Image()), ExportError);

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +61,84 @@ TEST(MemoryLimit, DefaultIsTheSmallerOfFourGibibytesAndWhatIsAvailable)
     EXPECT_LE(limit, 4 * kGiB);
     // Both read the memory available at their own moment: allow for drift.
     EXPECT_TRUE(limit == 4 * kGiB || limit <= available + 64 * kKiB * kKiB);
+}
+
+// A fake system tree: /proc/self/cgroup and the control group files under
+// a folder of its own.
+class CgroupTree {
+public:
+    CgroupTree()
+        : root_(std::filesystem::temp_directory_path() / ("veltrix-cgroup-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(root_);
+    }
+    ~CgroupTree() { std::filesystem::remove_all(root_); }
+    void write(const std::string& path, const std::string& text)
+    {
+        const std::filesystem::path file = root_ / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::string root() const { return root_.string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+TEST(MemoryLimit, ControlGroupRoomFromVersionOneAndTwo)
+{
+    const std::string v1 = "sys/fs/cgroup/memory/";
+    const std::string v2 = "sys/fs/cgroup/";
+    const std::string unlimitedV1 = "9223372036854771712\n";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::int64_t room;
+    };
+    const Case cases[] = {
+        { "no control group file", {}, -1 },
+        { "v2 limited",
+            { { "proc/self/cgroup", "0::/job\n" }, { v2 + "job/memory.max", "1000000\n" },
+                { v2 + "job/memory.current", "400000\n" } },
+            600000 },
+        { "v2 without a limit",
+            { { "proc/self/cgroup", "0::/job\n" }, { v2 + "job/memory.max", "max\n" },
+                { v2 + "job/memory.current", "400000\n" } },
+            -1 },
+        { "v1 limited",
+            { { "proc/self/cgroup", "5:cpu,memory:/docker/abc\n3:pids:/docker/abc\n" },
+                { v1 + "docker/abc/memory.limit_in_bytes", "1000000\n" },
+                { v1 + "docker/abc/memory.usage_in_bytes", "250000\n" } },
+            750000 },
+        { "v1 seen from inside its container",
+            { { "proc/self/cgroup", "9:memory:/docker/abc\n" }, { v1 + "memory.limit_in_bytes", "2000000\n" },
+                { v1 + "memory.usage_in_bytes", "500000\n" } },
+            1500000 },
+        { "v1 without a limit",
+            { { "proc/self/cgroup", "9:memory:/\n" }, { v1 + "memory.limit_in_bytes", unlimitedV1 },
+                { v1 + "memory.usage_in_bytes", "1000\n" } },
+            9223372036854770712 },
+        { "v1 used beyond its limit",
+            { { "proc/self/cgroup", "9:memory:/\n" }, { v1 + "memory.limit_in_bytes", "100\n" },
+                { v1 + "memory.usage_in_bytes", "200\n" } },
+            0 },
+        { "v1 other controllers only",
+            { { "proc/self/cgroup", "4:memoryless,cpu:/\n" }, { v1 + "memory.limit_in_bytes", "100\n" },
+                { v1 + "memory.usage_in_bytes", "10\n" } },
+            -1 },
+        { "hybrid: the smaller",
+            { { "proc/self/cgroup", "7:memory:/a\n0::/b\n" }, { v1 + "a/memory.limit_in_bytes", "3000\n" },
+                { v1 + "a/memory.usage_in_bytes", "1000\n" }, { v2 + "b/memory.max", "5000\n" },
+                { v2 + "b/memory.current", "2000\n" } },
+            2000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgroupTree tree;
+        for (const auto& [path, text] : c.files)
+            tree.write(path, text);
+        EXPECT_EQ(veltrix::cgroupMemoryRoom(tree.root()), c.room);
+    }
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include "BlueNoiseSeed.h"
+
+#include "ClusterRelaxation.h"
+#include "RandomSeed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace veltrix {
+
+namespace {
+
+// Per pixel at the relaxation's peak: the pattern (1 byte), the densities it
+// starts from (8) and its two indexes' keys (8 each), with a byte to spare
+// for the indexes' segment bounds. randomSeed's own peak (5) is smaller.
+constexpr std::int64_t kBytesPerPixel = 26;
+
+} // namespace
+
+Weights blueNoiseDefaultWeights()
+{
+    return parseWeights("gauss:1.9");
+}
+
+void checkBlueNoiseSeed(int width, int height, double share, int m, const Weights& weights)
+{
+    checkSeedSize(width, height);
+    blueNoiseWhiteCount(share, std::int64_t { width } * height);
+    if (m < 0 || m > width || m > height)
+        throw SeedError("The matrix size " + std::to_string(m) + " does not fit a " + std::to_string(width)
+            + " x " + std::to_string(height) + " seed: give 0 to " + std::to_string(std::min(width, height)));
+    if (weights.kind == Weights::Kind::Spec)
+        throw SeedError("The relaxation needs exact weights: give centred or gauss:SIGMA, not spec");
+}
+
+std::int64_t blueNoiseWhiteCount(double share, std::int64_t pixels)
+{
+    if (!(share > 0.0 && share < 1.0))
+        throw SeedError("The white share must lie strictly between 0 and 1");
+    return std::int64_t(std::ceil(share * double(pixels)));
+}
+
+std::int64_t blueNoiseSeedBytes(int width, int height, int m)
+{
+    const std::int64_t side = 2 * std::int64_t { m } + 1;
+    return std::int64_t { width } * height * kBytesPerPixel + side * side * 8;
+}
+
+BlueNoiseSeed blueNoiseSeed(
+    int width, int height, double share, std::uint64_t rng, int m, const Weights& weights)
+{
+    checkBlueNoiseSeed(width, height, share, m, weights);
+    const std::int64_t count = blueNoiseWhiteCount(share, std::int64_t { width } * height);
+    BlueNoiseSeed result { randomSeed(width, height, count, rng), 0 };
+    result.swaps = relaxClustersAndVoids(result.seed.pixels, width, height, m, weights);
+    return result;
+}
+
+} // namespace veltrix
