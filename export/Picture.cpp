@@ -20,11 +20,6 @@ namespace {
     throw ScreenFileError("Cannot read the picture '" + path + "': " + reason);
 }
 
-std::uint32_t luma(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
-{
-    return kLumaRed * red + kLumaGreen * green + kLumaBlue * blue;
-}
-
 class PngPicture : public Picture {
 public:
     PngPicture(const std::string& path)
@@ -47,7 +42,7 @@ public:
         for (std::size_t x = 0; x < row.size(); ++x)
             row[x] = reader_.channels() == 1
                 ? samples_[x] * 10000u
-                : luma(samples_[3 * x], samples_[3 * x + 1], samples_[3 * x + 2]);
+                : lumaOf(samples_[3 * x], samples_[3 * x + 1], samples_[3 * x + 2]);
     }
 
 private:
@@ -99,7 +94,7 @@ public:
     {
         const std::uint8_t* pixel = image_.scanLine(nextRow_++);
         for (std::size_t x = 0; x < row.size(); ++x, pixel += 3)
-            row[x] = luma(pixel[2], pixel[1], pixel[0]); // stored blue, green, red
+            row[x] = lumaOf(pixel[2], pixel[1], pixel[0]); // stored blue, green, red
     }
 
 private:

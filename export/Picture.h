@@ -52,4 +52,10 @@ constexpr std::uint32_t kLumaRed = 2126;
 constexpr std::uint32_t kLumaGreen = 7152;
 constexpr std::uint32_t kLumaBlue = 722;
 
+// Luma x 10000 of one colour pixel's stored samples.
+inline std::uint32_t lumaOf(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return kLumaRed * red + kLumaGreen * green + kLumaBlue * blue;
+}
+
 } // namespace veltrix

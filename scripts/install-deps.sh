@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   imagemagick graphicsmagick
   xvfb openbox xdotool
+  pybind11-dev python3-dev python3-numpy python3-pytest
+  help2man man-db dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()

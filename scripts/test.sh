@@ -43,6 +43,11 @@ grep -E '^Done|DONE' build-fuzz/fuzz-screen-files.log | tail -n 1
 # emulator, and its screens compared byte for byte with this build's.
 scripts/test-arm64.sh
 
+# The Debian packages, unpacked into a scratch root: the programs, a program
+# built against the installed library, the Python module and the manual
+# pages, each run from there.
+scripts/test-package.sh
+
 # Every test last, so its summary closes the output. Window tests run
 # without a display.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 1200

@@ -35,6 +35,7 @@ private slots:
     void floatingDocksHideWhileAnotherApplicationIsActive();
     void closingDestroysImagesAndIgnoresLaterCommands();
     void programExitsWithZeroWhenClosed();
+    void helpAndVersionNeedNoDisplay();
     void tabLeavesTheLog();
     void dockHasNoMenuOfToolWindows();
     void pictureAndLogShowAtTheSmallestSize();
@@ -292,6 +293,40 @@ void MainFormTest::programExitsWithZeroWhenClosed()
     QVERIFY2(errors.contains("closing 'veltrix'"), errors.constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// --help and --version (which the manual page is made from) print on a
+// terminal without a display; an unknown option is refused with a message.
+void MainFormTest::helpAndVersionNeedNoDisplay()
+{
+    struct Case {
+        QString option;
+        int exitCode;
+        QByteArray output; // on stdout, or stderr for a refusal
+    };
+    const QList<Case> cases {
+        { QStringLiteral("--version"), 0, "veltrix " VELTRIX_PROJECT_VERSION },
+        { QStringLiteral("--help"), 0, "--version" },
+        { QStringLiteral("-h"), 0, "Makes halftone screens" },
+        { QStringLiteral("--bogus"), 1, "bogus" },
+    };
+    for (const Case& test : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // The refusal comes from the window's application, which needs a platform.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+            test.exitCode == 0 ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VELTRIX_PROGRAM), { test.option });
+        QVERIFY(program.waitForFinished(60000));
+        const QByteArray output
+            = test.exitCode == 0 ? program.readAllStandardOutput() : program.readAllStandardError();
+        QVERIFY2(output.contains(test.output), qPrintable(test.option + QStringLiteral(": ") + output));
+        QCOMPARE(program.exitCode(), test.exitCode);
+    }
 }
 
 // Keyboard users leave the log with Tab as any other control.

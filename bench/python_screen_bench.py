@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The cost of a screen made from Python against the same screen made by
+veltrix-screen: processor time, median of several runs, on a random
+256 x 256 seed with half of its pixels white and matrix size 8.
+
+    PYTHONPATH=build/python python3 bench/python_screen_bench.py build/cli/veltrix-screen
+
+The tool's time is a whole process (reading the seed bitmap, writing the
+screen), so it is an upper bound of its engine time; veltrix_bench's
+Engine/256/8/0 gives the engine alone."""
+import os
+import resource
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+import veltrix
+
+SIDE, M, RUNS = 256, 8, 7
+
+
+def one_bit_bmp(width, height, white):
+    """A 1-bit Windows bitmap (black and white palette, rows bottom up, each
+    padded to 4 bytes) whose white pixels are the row-major indexes in white."""
+    stride = ((width + 31) // 32) * 4
+    bits = np.zeros(width * height, np.uint8)
+    bits[list(white)] = 1
+    rows = np.packbits(bits.reshape(height, width), axis=1)
+    padded = np.zeros((height, stride), np.uint8)
+    padded[:, :rows.shape[1]] = rows
+    pixels = padded[::-1].tobytes()
+    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(pixels), 2835, 2835, 2, 2)
+    return header + info + palette + pixels
+
+
+def children_time():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def main():
+    tool = sys.argv[1] if len(sys.argv) > 1 else "veltrix-screen"
+    white = np.random.default_rng(256).random((SIDE, SIDE)) < 0.5
+    seed = np.where(white, 255, 0).astype(np.uint8)
+    with tempfile.TemporaryDirectory() as folder:
+        seed_path = os.path.join(folder, "seed.bmp")
+        with open(seed_path, "wb") as file:
+            file.write(one_bit_bmp(SIDE, SIDE, set(np.flatnonzero(white).tolist())))
+        python_times, tool_times = [], []
+        for _ in range(RUNS):
+            start = time.process_time()
+            veltrix.make_screen(seed, m=M)
+            python_times.append(time.process_time() - start)
+            start = children_time()
+            subprocess.run([tool, "--quiet", "-m", str(M), seed_path, os.path.join(folder, "screen.bmp")],
+                           check=True, stdout=subprocess.DEVNULL)
+            tool_times.append(children_time() - start)
+    python_time, tool_time = statistics.median(python_times), statistics.median(tool_times)
+    print(f"{SIDE} x {SIDE}, m = {M}, median of {RUNS} runs (processor time)")
+    print(f"  Python make_screen: {python_time * 1000:8.1f} ms")
+    print(f"  veltrix-screen:     {tool_time * 1000:8.1f} ms (whole process)")
+    print(f"  Python / tool:      {python_time / tool_time:8.3f}")
+
+
+if __name__ == "__main__":
+    main()

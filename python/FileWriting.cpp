@@ -1,0 +1,17 @@
+#include "FileWriting.h"
+
+#include "FileSave.h"
+#include "SaveTarget.h"
+
+namespace veltrix::python {
+
+void saveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const SaveTarget target = resolveSaveTarget(path);
+    checkSaveTarget(target);
+    FileSave save(target);
+    save.stage(bytes);
+    save.commit();
+}
+
+} // namespace veltrix::python
