@@ -5,6 +5,7 @@
 #include "ErrorTranslation.h"
 #include "FileWriting.h"
 #include "InterruptibleRun.h"
+#include "SeedFunctions.h"
 
 #include "Errors.h"
 #include "FrameFill.h"
@@ -204,6 +205,7 @@ PYBIND11_MODULE(veltrix, module)
                    "arrays of the seed's shape. Bad arguments raise ValueError, files OSError, runs\n"
                    "beyond the memory limit MemoryError, each with the tool's message.";
     module.attr("__version__") = VELTRIX_VERSION;
+    defineSeedFunctions(module);
 
     module.def("make_screen", &makeScreenOf, py::arg("seed"), py::arg("m") = 8, py::arg("growth") = "clustered",
                py::arg("weights") = "spec", py::kw_only(), py::arg("max_memory") = py::none(),

@@ -225,3 +225,52 @@ def test_ctrl_c_stops_a_run_that_lets_other_threads_go_on(veltrix):
         veltrix.make_screen(seed, m=8)
     thread.join()
     assert len(ticks) == 20
+
+
+# (kind, size, the module's parameters, the tool's options)
+SEEDS = [
+    ("random", (64, 64), {}, []),
+    ("random", (45, 27), {"share": 0.3, "rng": 7}, ["--share", "0.3", "--rng", "7"]),
+    ("lattice", (64, 64), {"angle": 45, "period": 11.3}, ["--angle", "45", "--period", "11.3"]),
+    ("lattice", (64, 48), {"angle": 0, "lpi": 75, "dpi": 600, "dot": "square", "share": 0.4},
+     ["--angle", "0", "--lpi", "75", "--dpi", "600", "--dot", "square", "--share", "0.4"]),
+    ("blue", (48, 40), {}, []),
+    ("blue", (40, 40), {"share": 0.2, "rng": 3, "weights": "centred", "m": 3},
+     ["--share", "0.2", "--rng", "3", "--weights", "centred", "-m", "3"]),
+]
+
+
+@pytest.mark.parametrize("kind, size, params, options", SEEDS, ids=[str(i) for i in range(len(SEEDS))])
+def test_seeds_equal_the_tools(veltrix, tmp_path, kind, size, params, options):
+    path = tmp_path / "seed.pbm"
+    run_tool("seed", kind, "%dx%d" % size, path, *options)
+    expected = read_pbm(path)
+    actual = veltrix.seed(kind, *size, **params)
+    assert actual.dtype == np.uint8 and actual.shape == (size[1], size[0])
+    assert np.array_equal(actual, expected)
+
+
+def test_threshold_seed_equals_the_tools(veltrix, tmp_path):
+    picture = tmp_path / "ramp.pgm"
+    write_pgm(picture, np.tile(np.arange(0, 256, 4, dtype=np.uint8), (8, 1)))
+    path = tmp_path / "seed.pbm"
+    run_tool("seed", "threshold", picture, path, "--level", "100")
+    expected = read_pbm(path)
+    assert np.array_equal(veltrix.seed("threshold", picture=str(picture), level=100), expected)
+
+
+@pytest.mark.parametrize("call, words", [
+    (lambda v: v.seed("spiral", 8, 8), "spiral"),
+    (lambda v: v.seed("random", 8, 8, share=1.5), "share"),
+    (lambda v: v.seed("random", 8, 8, angle=3), "angle"),
+    (lambda v: v.seed("random", 0, 8), "0"),
+    (lambda v: v.seed("lattice", 64, 64, angle=45), "period"),
+    (lambda v: v.seed("lattice", 64, 64, angle=45, period=1), "period"),
+    (lambda v: v.seed("blue", 16, 16, weights="spec"), "spec"),
+    (lambda v: v.seed("blue", 16, 16, share=0), "share"),
+    (lambda v: v.seed("threshold", 8, 8, picture="x.png"), "size"),
+])
+def test_bad_seeds_raise(veltrix, call, words):
+    with pytest.raises(ValueError) as raised:
+        call(veltrix)
+    assert words in str(raised.value)

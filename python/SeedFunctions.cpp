@@ -1,0 +1,138 @@
+#include "SeedFunctions.h"
+
+#include "BlueNoiseSeed.h"
+#include "LatticeSeed.h"
+#include "RandomSeed.h"
+#include "SeedLattice.h"
+#include "ThresholdSeed.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace veltrix::python {
+
+namespace py = pybind11;
+
+namespace {
+
+// The keyword arguments of one kind: read once each, and any other refused.
+class Parameters {
+public:
+    Parameters(const std::string& kind, const py::kwargs& given, std::set<std::string> known)
+    {
+        for (const auto& item : given) {
+            const std::string name = py::str(item.first);
+            if (!known.count(name))
+                throw std::invalid_argument("seed " + kind + " takes no parameter '" + name + "'");
+        }
+        given_ = given;
+    }
+
+    template <class T>
+    std::optional<T> get(const char* name) const
+    {
+        if (!given_.contains(name) || given_[name].is_none())
+            return std::nullopt;
+        return given_[name].cast<T>();
+    }
+
+private:
+    py::kwargs given_;
+};
+
+int requireSide(const std::optional<int>& side, const char* what)
+{
+    if (!side)
+        throw std::invalid_argument(std::string("this seed kind needs its ") + what);
+    return *side;
+}
+
+py::array_t<std::uint8_t> toArray(const SeedPattern& seed)
+{
+    py::array_t<std::uint8_t> array({ py::ssize_t(seed.height), py::ssize_t(seed.width) });
+    std::memcpy(array.mutable_data(), seed.pixels.data(), seed.pixels.size());
+    return array;
+}
+
+SeedPattern makeSeed(const std::string& kind, std::optional<int> width, std::optional<int> height,
+                     const py::kwargs& params)
+{
+    if (kind == "random") {
+        const Parameters p(kind, params, { "share", "rng" });
+        const int w = requireSide(width, "width");
+        const int h = requireSide(height, "height");
+        checkSeedSize(w, h);
+        const std::int64_t count = whiteCountForShare(p.get<double>("share").value_or(0.5), std::int64_t { w } * h);
+        return randomSeed(w, h, count, p.get<std::uint64_t>("rng").value_or(1));
+    }
+    if (kind == "lattice") {
+        const Parameters p(kind, params, { "angle", "period", "lpi", "dpi", "dot", "share" });
+        const int w = requireSide(width, "width");
+        const int h = requireSide(height, "height");
+        checkSeedSize(w, h);
+        const auto angle = p.get<double>("angle");
+        if (!angle)
+            throw std::invalid_argument("seed lattice needs angle (degrees)");
+        std::optional<double> period = p.get<double>("period");
+        const auto lpi = p.get<double>("lpi");
+        const auto dpi = p.get<double>("dpi");
+        if (period && lpi)
+            throw std::invalid_argument("give period or lpi, not both");
+        if (lpi) {
+            if (!dpi || *dpi <= 0.0 || *lpi <= 0.0)
+                throw std::invalid_argument("lpi needs a dpi, both above 0, to give the period in pixels");
+            period = *dpi / *lpi;
+        }
+        if (!period)
+            throw std::invalid_argument("seed lattice needs period (pixels) or lpi with dpi");
+        const DotShape shape = parseDotShape(p.get<std::string>("dot").value_or("round"));
+        const std::int64_t count = whiteCountForShare(p.get<double>("share").value_or(0.5), std::int64_t { w } * h);
+        return latticeSeed(nearestLattice(w, h, *angle, *period), shape, count);
+    }
+    if (kind == "blue") {
+        const Parameters p(kind, params, { "share", "rng", "weights", "m" });
+        const int w = requireSide(width, "width");
+        const int h = requireSide(height, "height");
+        const double share = p.get<double>("share").value_or(kBlueNoiseDefaultShare);
+        const int m = p.get<int>("m").value_or(kBlueNoiseDefaultMatrixSize);
+        const auto weightsText = p.get<std::string>("weights");
+        const Weights weights = weightsText ? parseWeights(*weightsText) : blueNoiseDefaultWeights();
+        checkBlueNoiseSeed(w, h, share, m, weights);
+        const std::uint64_t rng = p.get<std::uint64_t>("rng").value_or(kBlueNoiseDefaultRng);
+        py::gil_scoped_release released;
+        return blueNoiseSeed(w, h, share, rng, m, weights).seed;
+    }
+    if (kind == "threshold") {
+        const Parameters p(kind, params, { "picture", "level" });
+        if (width || height)
+            throw std::invalid_argument("seed threshold takes its size from the picture: give no width or height");
+        const auto picture = p.get<std::string>("picture");
+        if (!picture)
+            throw std::invalid_argument("seed threshold needs picture (a path)");
+        return thresholdSeed(*picture, p.get<int>("level").value_or(128));
+    }
+    throw std::invalid_argument("'" + kind + "' is no seed kind: use random, lattice, threshold or blue");
+}
+
+} // namespace
+
+void defineSeedFunctions(py::module_& module)
+{
+    module.def(
+        "seed",
+        [](const std::string& kind, std::optional<int> width, std::optional<int> height, const py::kwargs& params) {
+            return toArray(makeSeed(kind, width, height, params));
+        },
+        py::arg("kind"), py::arg("width") = py::none(), py::arg("height") = py::none(),
+        "A seed as veltrix-screen seed makes it, as a uint8 array (255 white):\n"
+        "seed('random', W, H, share=0.5, rng=1); seed('lattice', W, H, angle=A, period=P or\n"
+        "lpi=L, dpi=D, dot='round', share=0.5); seed('blue', W, H, share=0.1, rng=1,\n"
+        "weights='gauss:1.9', m=6); seed('threshold', picture=PATH, level=128).");
+}
+
+} // namespace veltrix::python
