@@ -50,7 +50,11 @@ public:
     // Checks the whole invocation once every option and operand is in;
     // throws UsageError.
     virtual void check(const Options&) const { }
-    // Does the work; throws on failure.
+    // The files it reads and writes. Before run, the outputs are checked
+    // (OutputFiles.h), none of them an input.
+    virtual std::vector<std::string> inputs(const Options& options) const = 0;
+    virtual std::vector<std::string> outputs(const Options& options) const = 0;
+    // Does the work, once the outputs are checked; throws on failure.
     virtual void run(const Options& options, Console& console) const = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "cli/ArgumentParser.h"
 #include "cli/CliErrors.h"
+#include "cli/OutputFiles.h"
 
 #include <algorithm>
 #include <exception>
@@ -197,6 +198,11 @@ int runOrThrow(const std::vector<const Command*>& commands, const std::vector<st
     }
     command->takeOperands(options, parsed.operands);
     command->check(options);
+    // Before any work: no output replaces an input, and every output can be
+    // saved, so that a run does not spend minutes on what it cannot save.
+    const std::vector<std::string> outputs = command->outputs(options);
+    refuseOutputsThatAreInputs(outputs, command->inputs(options));
+    checkOutputs(outputs);
     command->run(options, console);
     return 0;
 }

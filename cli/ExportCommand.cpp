@@ -73,7 +73,6 @@ void ExportCommand::check(const Options& options) const
 
 void ExportCommand::run(const Options& options, Console&) const
 {
-    checkOutputs(exportPaths(options));
     const TurnOnOrder order = readScreenOrder(options.screenPath,
         memoryApproval(memoryLimitOf(options), "screen", [&options](std::int64_t width, std::int64_t height, std::int64_t) {
             return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
@@ -82,6 +81,16 @@ void ExportCommand::run(const Options& options, Console&) const
     std::vector<OutputFile> files;
     appendExports(options, nullptr, &order, files);
     writeOutputs(files);
+}
+
+std::vector<std::string> ExportCommand::inputs(const Options& options) const
+{
+    return { options.screenPath };
+}
+
+std::vector<std::string> ExportCommand::outputs(const Options& options) const
+{
+    return exportPaths(options);
 }
 
 } // namespace veltrix::cli

@@ -56,7 +56,6 @@ void HalftoneCommand::takeOperands(Options& options, const std::vector<std::stri
 
 void HalftoneCommand::run(const Options& options, Console& console) const
 {
-    checkOutputs({ options.outPath });
     const std::int64_t limit = memoryLimitOf(options);
     const ScreenFile screen = readScreenFile(options.screenPath,
         memoryApproval(limit, "screen", [](std::int64_t width, std::int64_t height, std::int64_t) {
@@ -77,6 +76,16 @@ void HalftoneCommand::run(const Options& options, Console& console) const
     if (screen.levelCounts && !levelsLookLikeAScreen(*screen.levelCounts))
         console.err << "veltrix-screen: warning: the levels of '" << options.screenPath
                     << "' are not spread as a screen's (is it a picture?); it was used as a screen\n";
+}
+
+std::vector<std::string> HalftoneCommand::inputs(const Options& options) const
+{
+    return { options.screenPath, options.picturePath };
+}
+
+std::vector<std::string> HalftoneCommand::outputs(const Options& options) const
+{
+    return { options.outPath };
 }
 
 } // namespace veltrix::cli

@@ -73,4 +73,14 @@ void printSeedFigures(const Options& options, std::ostream& out)
         << "white count: " << stats.whiteCount << '\n';
 }
 
+std::vector<std::string> InfoCommand::inputs(const Options& options) const
+{
+    return { options.seedPath };
+}
+
+std::vector<std::string> InfoCommand::outputs(const Options&) const
+{
+    return {};
+}
+
 } // namespace veltrix::cli

@@ -53,11 +53,6 @@ std::vector<std::uint8_t> bytesOf(const std::string& text)
 
 void writeReport(const Options& options, Console&)
 {
-    std::vector<std::string> outputPaths { options.reportPath };
-    if (options.tsvPath)
-        outputPaths.push_back(*options.tsvPath);
-    checkOutputs(outputPaths);
-
     refuseLargeBitmapFile(options.screenPath);
     const ScreenFile screen = readScreenFile(options.screenPath,
         memoryApproval(memoryLimitOf(options), "screen",

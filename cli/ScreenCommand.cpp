@@ -118,12 +118,7 @@ void ScreenCommand::run(const Options& options, Console& console) const
         printSeedFigures(options, console.out);
         return;
     }
-    std::vector<std::string> outputPaths { options.outPath };
-    if (options.pngPath)
-        outputPaths.push_back(*options.pngPath);
-    for (const std::string& path : exportPaths(options))
-        outputPaths.push_back(path);
-    checkOutputs(outputPaths);
+    const std::vector<std::string> outputPaths = outputs(options);
 
     // The whole run: Open Image, Make Screen, and every output encoded
     // before the first is written; the exports on top.
@@ -172,6 +167,23 @@ void ScreenCommand::run(const Options& options, Console& console) const
     // Standard output that carries a file gets nothing else.
     const bool outputOnStandardOutput = std::any_of(outputPaths.begin(), outputPaths.end(), writesStandardOutput);
     (outputOnStandardOutput ? console.err : console.out) << "largest rank: " << formatRank(largestRank) << '\n';
+}
+
+std::vector<std::string> ScreenCommand::inputs(const Options& options) const
+{
+    return { options.seedPath };
+}
+
+std::vector<std::string> ScreenCommand::outputs(const Options& options) const
+{
+    if (options.info)
+        return {};
+    std::vector<std::string> paths { options.outPath };
+    if (options.pngPath)
+        paths.push_back(*options.pngPath);
+    for (const std::string& path : exportPaths(options))
+        paths.push_back(path);
+    return paths;
 }
 
 } // namespace veltrix::cli
