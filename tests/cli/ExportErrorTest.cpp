@@ -194,3 +194,47 @@ TEST(ExportOutputs, CountAgainstTheMemoryLimit)
 }
 
 } // namespace
+
+namespace {
+
+// A SCREEN read from 8-bit levels whose levels are not spread as a screen's
+// (a picture given in the screen's place) is used, with one line of warning
+// after the work; real screens, as bitmap or PNG, give none.
+TEST(ExportOutputs, HalftoneWarnsOfAPictureAsScreen)
+{
+    TempFolder folder;
+    const std::string d = folder.path() + "/";
+    writeSeedBmp(d + "seed.bmp", scatteredSeed(24, 20, 240, 5));
+    const ProcessResult made = runTool({ "-m", "3", "--png", d + "screen.png", d + "seed.bmp", d + "screen.bmp" });
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    // A 16 x 16 picture, a third of it one gray.
+    std::string pgm = "P5\n16 16\n255\n";
+    for (int i = 0; i < 256; ++i)
+        pgm.push_back(char(i % 3 == 0 ? 128 : i));
+    writeText(d + "picture.pgm", pgm);
+
+    struct Case {
+        const char* name;
+        std::string screen;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "saved screen bitmap", d + "screen.bmp", false },
+        { "screen's PNG", d + "screen.png", false },
+        { "picture as PGM", d + "picture.pgm", true },
+        { "seed as bitmap", d + "seed.bmp", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(d + "out.png");
+        const ProcessResult run = runTool({ "halftone", c.screen, d + "seed.bmp", d + "out.png" });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(d + "out.png"));
+        EXPECT_EQ(run.err,
+            c.warned ? "veltrix-screen: warning: the levels of '" + c.screen
+                    + "' are not spread as a screen's (is it a picture?); it was used as a screen\n"
+                     : "");
+    }
+}
+
+} // namespace

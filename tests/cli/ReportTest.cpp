@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -120,6 +121,16 @@ TEST_F(Report, WritesTheReportAndTheTable)
     EXPECT_EQ(folder.entries(),
         (std::vector<std::string> {
             "huge.bmp", "keep.pdf", "levels.tsv", "report.PNG", "report.pdf", "screen.bmp", "text.bmp" }));
+}
+
+// "-" has no extension: the report goes to the standard output as PDF.
+TEST_F(Report, ReportNamedDashGoesToTheStandardOutputAsPdf)
+{
+    const ProcessResult run = runTool({ "report", folder / "screen.bmp", "-" });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("%PDF-")) << run.out.substr(0, 16);
+    EXPECT_FALSE(std::filesystem::exists(folder / "-"));
 }
 
 TEST_F(Report, RefusesWithOneLineAndWritesNothing)
