@@ -58,8 +58,4 @@ public:
     virtual void run(const Options& options, Console& console) const = 0;
 };
 
-// A row for an option that another command has but this one refuses, with
-// "<command> makes no screen: it takes no <option>".
-OptionRow refusedOption(const std::string& command, const std::string& reason, const OptionRow& option);
-
 } // namespace veltrix::cli

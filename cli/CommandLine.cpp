@@ -56,7 +56,7 @@ std::vector<OptionRow> withHelp(const std::vector<OptionRow>& rows)
     return shown;
 }
 
-void printUsage(std::ostream& out, const std::vector<const Command*>& commands)
+void printUsage(std::ostream& out, const std::vector<const Command*>& commands, bool withHelpForms)
 {
     const char* lead = "usage: ";
     for (const Command* command : commands)
@@ -64,7 +64,8 @@ void printUsage(std::ostream& out, const std::vector<const Command*>& commands)
             out << lead << kProgram << ' ' << form << '\n';
             lead = "       ";
         }
-    out << lead << kProgram << " help [COMMAND] | --help | --version\n";
+    if (withHelpForms)
+        out << lead << kProgram << " help [COMMAND] | --help | --version\n";
 }
 
 const char* const kOutputs
@@ -85,7 +86,7 @@ void printGlobalOptions(std::ostream& out)
 // The help of one command: its forms, what it does, its options.
 void printCommandHelp(std::ostream& out, const Command& command)
 {
-    printUsage(out, { &command });
+    printUsage(out, { &command }, false);
     out << '\n' << command.description() << '\n';
     const std::vector<OptionRow> rows = withHelp(command.options());
     if (!rows.empty()) {
@@ -100,7 +101,7 @@ void printCommandHelp(std::ostream& out, const Command& command)
 // command's help, since its word may be left out.
 void printOverview(std::ostream& out, const std::vector<const Command*>& commands)
 {
-    printUsage(out, commands);
+    printUsage(out, commands, true);
     out << "\nCommands:\n";
     for (const Command* command : commands)
         out << "  " << command->name() << std::string(command->name().size() < 10 ? 10 - command->name().size() : 1, ' ')

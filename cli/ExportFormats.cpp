@@ -76,9 +76,9 @@ std::vector<ExportFormat> makeFormats()
 {
     std::vector<ExportFormat> formats;
     formats.push_back({ "--ranks",
-        "also write the ranks before scaling: .pgm (binary PGM) or .png (16-bit\n"
-        "PNG) while the largest rank fits 16 bits, .tif or .tiff (32-bit TIFF)\n"
-        "at any size",
+        "also write the ranks before scaling: .pgm (binary PGM) or\n"
+        ".png (16-bit PNG) while the largest rank fits 16 bits,\n"
+        ".tif or .tiff (32-bit TIFF) at any size",
         { ".pgm", ".png", ".tif", ".tiff" }, true, perPixel(4), {}, encodeRanks });
     formats.push_back({ "--order",
         "the turn-on order: .png or .pgm, 16-bit samples holding i (up to\n"
