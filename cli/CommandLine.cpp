@@ -68,11 +68,10 @@ void printUsage(std::ostream& out, const std::vector<const Command*>& commands, 
         out << lead << kProgram << " help [COMMAND] | --help | --version\n";
 }
 
-const char* const kOutputs
-    = "An output named - goes to the standard output (the rank line then goes to\n"
-      "stderr); devices and pipes are written straight, links are saved through.\n"
-      "A name without an extension (-, a device, a pipe) gets the first format its\n"
-      "option lists. No output may be one of the run's inputs.\n";
+const char* const kOutputs = "An output named - goes to the standard output (the rank line then goes to\n"
+                             "stderr); devices and pipes are written straight, links are saved through.\n"
+                             "A name without an extension (-, a device, a pipe) gets the first format its\n"
+                             "option lists. No output may be one of the run's inputs.\n";
 
 const char* const kExitStatus = "Exit status: 0 done, 1 error, 2 bad command line.\n";
 
@@ -104,7 +103,8 @@ void printOverview(std::ostream& out, const std::vector<const Command*>& command
     printUsage(out, commands, true);
     out << "\nCommands:\n";
     for (const Command* command : commands)
-        out << "  " << command->name() << std::string(command->name().size() < 10 ? 10 - command->name().size() : 1, ' ')
+        out << "  " << command->name()
+            << std::string(command->name().size() < 10 ? 10 - command->name().size() : 1, ' ')
             << command->summary() << '\n';
     out << "Run '" << kProgram << " help COMMAND' (or '" << kProgram
         << " COMMAND --help') for a command's options.\n\n"
@@ -135,8 +135,8 @@ std::vector<OptionRow> allRows(const std::vector<const Command*>& commands)
 }
 
 // The index of the command word, or nothing.
-std::optional<std::size_t> commandWordAt(const std::vector<const Command*>& commands,
-                                         const std::vector<std::string>& arguments)
+std::optional<std::size_t> commandWordAt(
+    const std::vector<const Command*>& commands, const std::vector<std::string>& arguments)
 {
     const std::vector<OptionRow> rows = allRows(commands);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -156,7 +156,7 @@ std::optional<std::size_t> commandWordAt(const std::vector<const Command*>& comm
 }
 
 int runOrThrow(const std::vector<const Command*>& commands, const std::vector<std::string>& arguments,
-               Console& console, std::string& tryCommand)
+    Console& console, std::string& tryCommand)
 {
     const std::optional<std::size_t> wordAt = commandWordAt(commands, arguments);
     std::vector<std::string> rest = arguments;
@@ -217,14 +217,16 @@ std::vector<OptionRow> globalOptions()
             "the most memory the run may take, such as 512M or 8G (suffixes\n"
             "K, M, G, T: powers of 1024); by default the smaller of 4G and\n"
             "the memory available. A larger run is refused before it starts",
-            [](Options& options, const std::string& value) { options.memoryLimit = parseMemorySize(value); } },
+            [](Options& options, const std::string& value) {
+                options.memoryLimit = parseMemorySize(value);
+            } },
         { "--quiet", "", "no progress line on the terminal",
             [](Options& options, const std::string&) { options.quiet = true; } },
     };
 }
 
-int runCommandLine(const std::vector<const Command*>& commands, int argc, const char* const* argv,
-                   Console& console)
+int runCommandLine(
+    const std::vector<const Command*>& commands, int argc, const char* const* argv, Console& console)
 {
     std::string tryCommand;
     try {

@@ -74,9 +74,10 @@ void ExportCommand::check(const Options& options) const
 void ExportCommand::run(const Options& options, Console&) const
 {
     const TurnOnOrder order = readScreenOrder(options.screenPath,
-        memoryApproval(memoryLimitOf(options), "screen", [&options](std::int64_t width, std::int64_t height, std::int64_t) {
-            return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
-        }));
+        memoryApproval(memoryLimitOf(options), "screen",
+            [&options](std::int64_t width, std::int64_t height, std::int64_t) {
+                return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
+            }));
     checkExportSizes(options, order.width, order.height);
     std::vector<OutputFile> files;
     appendExports(options, nullptr, &order, files);

@@ -64,14 +64,16 @@ void HalftoneCommand::run(const Options& options, Console& console) const
     // The screen's order, 4 bytes a pixel, is held while the picture is halftoned.
     const std::int64_t screenBytes = screen.order.pixelCount() * std::int64_t(sizeof(std::uint32_t));
     const std::unique_ptr<Picture> picture = openPicture(options.picturePath,
-        memoryApproval(limit, "picture", [screenBytes](std::int64_t width, std::int64_t height, std::int64_t) {
-            return cappedAdd(halftoneBytes(width, height), screenBytes);
-        }));
+        memoryApproval(
+            limit, "picture", [screenBytes](std::int64_t width, std::int64_t height, std::int64_t) {
+                return cappedAdd(halftoneBytes(width, height), screenBytes);
+            }));
     const BilevelImage result = halftonePicture(screen.order, *picture);
 
     writeOutputs({ { options.outPath,
-        fileExtension(options.outPath) == ".pbm" ? encodePbm(result)
-                                                 : encodeGrayPng(result.width, result.height, 1, result.rows) } });
+        fileExtension(options.outPath) == ".pbm"
+            ? encodePbm(result)
+            : encodeGrayPng(result.width, result.height, 1, result.rows) } });
     // After the work, so that a failure stays one line.
     if (screen.levelCounts && !levelsLookLikeAScreen(*screen.levelCounts))
         console.err << "veltrix-screen: warning: the levels of '" << options.screenPath

@@ -15,7 +15,6 @@ std::int64_t memoryLimitOf(const Options& options);
 // veltrix::memoryApproval (model/MemoryApproval.h) with the tool's advice,
 // " (--max-memory raises it)", at the end of every refusal.
 PictureApproval memoryApproval(std::int64_t limit, const std::string& noun, MemoryNeed need,
-                               const std::string& detail = "",
-                               std::function<void(std::int64_t width, std::int64_t height)> check = {});
+    const std::string& detail = "", std::function<void(std::int64_t width, std::int64_t height)> check = {});
 
 } // namespace veltrix::cli

@@ -37,14 +37,16 @@ bool sameFile(const std::string& output, const std::string& input)
 
 } // namespace
 
-void refuseOutputsThatAreInputs(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs)
+void refuseOutputsThatAreInputs(
+    const std::vector<std::string>& outputs, const std::vector<std::string>& inputs)
 {
     for (const std::string& output : outputs) {
         if (output.empty() || output == "-")
             continue;
         for (const std::string& input : inputs)
             if (!input.empty() && sameFile(output, input))
-                throw UsageError("the output '" + output + "' is the input '" + input + "': it would be replaced");
+                throw UsageError(
+                    "the output '" + output + "' is the input '" + input + "': it would be replaced");
     }
 }
 

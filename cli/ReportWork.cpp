@@ -1,5 +1,6 @@
 #include "cli/ReportWork.h"
 
+#include "ReportWriter.h"
 #include "analysis/MeasuresTable.h"
 #include "analysis/ScreenMeasures.h"
 #include "cli/MemoryApproval.h"
@@ -7,7 +8,6 @@
 #include "export/ExportErrors.h"
 #include "export/FileKind.h"
 #include "export/ScreenReader.h"
-#include "ReportWriter.h"
 
 #include <filesystem>
 
@@ -55,9 +55,12 @@ void writeReport(const Options& options, Console&)
 {
     refuseLargeBitmapFile(options.screenPath);
     const ScreenFile screen = readScreenFile(options.screenPath,
-        memoryApproval(memoryLimitOf(options), "screen",
-                       [](std::int64_t width, std::int64_t height, std::int64_t) { return screenReadBytes(width, height); },
-                       "", refuseLargeScreen));
+        memoryApproval(
+            memoryLimitOf(options), "screen",
+            [](std::int64_t width, std::int64_t height, std::int64_t) {
+                return screenReadBytes(width, height);
+            },
+            "", refuseLargeScreen));
 
     const ScreenMeasures measures = measureScreen(screen.order, standardPictureLevels());
     const ReportInput input { std::filesystem::path(options.screenPath).filename().string(), screen.source,

@@ -29,16 +29,17 @@ std::vector<OptionRow> exportRows(bool withRanks)
         if (format.fromRanks && !withRanks)
             continue;
         const ExportFormat* row = &format;
-        rows.push_back({ format.option, "FILE", format.help, [row](Options& options, const std::string& path) {
-                            exportExtension(*row, path); // refuses a name it cannot write
-                            options.exports.push_back({ row, path });
-                        } });
+        rows.push_back(
+            { format.option, "FILE", format.help, [row](Options& options, const std::string& path) {
+                 exportExtension(*row, path); // refuses a name it cannot write
+                 options.exports.push_back({ row, path });
+             } });
     }
     rows.push_back({ "--im-name", "NAME", "the maps' NAME (default veltrix)",
         [](Options& options, const std::string& name) {
             if (!isThresholdMapName(name))
-                throw UsageError(
-                    "--im-name '" + name + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
+                throw UsageError("--im-name '" + name
+                    + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
             options.imName = name;
         } });
     return rows;
@@ -92,7 +93,8 @@ void ScreenCommand::takeOperands(Options& options, const std::vector<std::string
         throw UsageError("missing SEED.bmp");
     options.seedPath = operands[0];
     const std::size_t wanted = options.info ? 1 : 2;
-    if (options.info && (operands.size() > 1 || options.pngPath
+    if (options.info
+        && (operands.size() > 1 || options.pngPath
             || std::any_of(options.exports.begin(), options.exports.end(),
                 [](const RequestedExport& e) { return e.format->fromRanks; })))
         throw UsageError("--info makes nothing: it takes no OUT.bmp, --ranks or --png");
@@ -127,15 +129,16 @@ void ScreenCommand::run(const Options& options, Console& console) const
     WorkingState state;
     state.createImages();
     const PictureStatistics stats = openSeed(state, options.seedPath,
-        memoryApproval(memoryLimitOf(options), "picture",
-                       [&](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
-                           const std::int64_t decoding = cappedAdd(fileBytes, pictureBytes(width, height));
-                           const std::int64_t job
-                               = cappedAdd(screenJobBytes(width, height, m, outputs), exportBytes(options, width, height));
-                           return std::max(decoding, job);
-                       },
-                       " with matrix size " + std::to_string(m),
-                       [m](std::int64_t width, std::int64_t height) { checkMatrixSize(width, height, m); }),
+        memoryApproval(
+            memoryLimitOf(options), "picture",
+            [&](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
+                const std::int64_t decoding = cappedAdd(fileBytes, pictureBytes(width, height));
+                const std::int64_t job = cappedAdd(
+                    screenJobBytes(width, height, m, outputs), exportBytes(options, width, height));
+                return std::max(decoding, job);
+            },
+            " with matrix size " + std::to_string(m),
+            [m](std::int64_t width, std::int64_t height) { checkMatrixSize(width, height, m); }),
         "Cannot make a screen from");
     checkExportSizes(options, stats.width, stats.height);
 
@@ -146,7 +149,8 @@ void ScreenCommand::run(const Options& options, Console& console) const
     {
         std::unique_ptr<ProgressLine> line;
         if (!options.quiet && console.errIsTerminal)
-            line = std::make_unique<ProgressLine>(console.err, std::int64_t { stats.width } * stats.height + 1);
+            line = std::make_unique<ProgressLine>(
+                console.err, std::int64_t { stats.width } * stats.height + 1);
         try {
             largestRank = makeScreen(state, line.get());
         } catch (const InvalidOperation&) {
@@ -165,8 +169,10 @@ void ScreenCommand::run(const Options& options, Console& console) const
     writeOutputs(files);
 
     // Standard output that carries a file gets nothing else.
-    const bool outputOnStandardOutput = std::any_of(outputPaths.begin(), outputPaths.end(), writesStandardOutput);
-    (outputOnStandardOutput ? console.err : console.out) << "largest rank: " << formatRank(largestRank) << '\n';
+    const bool outputOnStandardOutput
+        = std::any_of(outputPaths.begin(), outputPaths.end(), writesStandardOutput);
+    (outputOnStandardOutput ? console.err : console.out)
+        << "largest rank: " << formatRank(largestRank) << '\n';
 }
 
 std::vector<std::string> ScreenCommand::inputs(const Options& options) const

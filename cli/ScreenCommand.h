@@ -13,7 +13,10 @@ namespace veltrix::cli {
 class ScreenCommand : public Command {
 public:
     std::string name() const override { return "screen"; }
-    std::string summary() const override { return "make a halftone screen from a seed bitmap (the word may be left out)"; }
+    std::string summary() const override
+    {
+        return "make a halftone screen from a seed bitmap (the word may be left out)";
+    }
     std::vector<std::string> usage() const override;
     std::string description() const override;
     // -m, --png, --info, then a row per export format and --im-name. An

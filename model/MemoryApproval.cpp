@@ -5,8 +5,8 @@
 namespace veltrix {
 
 PictureApproval memoryApproval(std::int64_t limit, const std::string& noun, MemoryNeed need,
-                               const std::string& detail, std::function<void(std::int64_t, std::int64_t)> check,
-                               const std::string& advice)
+    const std::string& detail, std::function<void(std::int64_t, std::int64_t)> check,
+    const std::string& advice)
 {
     return [=](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
         if (width == 0 && height == 0) {
@@ -16,9 +16,9 @@ PictureApproval memoryApproval(std::int64_t limit, const std::string& noun, Memo
         if (check)
             check(width, height);
         requireMemory(need(width, height, fileBytes), limit,
-                      "a " + noun + " of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"
-                          + detail,
-                      advice);
+            "a " + noun + " of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"
+                + detail,
+            advice);
     };
 }
 

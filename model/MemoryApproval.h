@@ -10,7 +10,8 @@ namespace veltrix {
 
 // What reading a file of a W x H picture holds at its peak; fileBytes is the
 // size of a bitmap's file, held while it is decoded (0 for other kinds).
-using MemoryNeed = std::function<std::int64_t(std::int64_t width, std::int64_t height, std::int64_t fileBytes)>;
+using MemoryNeed
+    = std::function<std::int64_t(std::int64_t width, std::int64_t height, std::int64_t fileBytes)>;
 
 // The one approval of every picture, seed or screen file read against the
 // memory limit (the window's Open Image and every command of the tool),
@@ -21,8 +22,7 @@ using MemoryNeed = std::function<std::int64_t(std::int64_t width, std::int64_t h
 //   "the file needs <bytes> of memory, more than the limit of <limit><advice>"
 //   "a <noun> of W x H pixels<detail> needs <bytes> of memory, more than ..."
 PictureApproval memoryApproval(std::int64_t limit, const std::string& noun, MemoryNeed need,
-                               const std::string& detail = "",
-                               std::function<void(std::int64_t width, std::int64_t height)> check = {},
-                               const std::string& advice = "");
+    const std::string& detail = "", std::function<void(std::int64_t width, std::int64_t height)> check = {},
+    const std::string& advice = "");
 
 } // namespace veltrix

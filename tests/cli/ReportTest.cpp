@@ -124,9 +124,10 @@ TEST_F(Report, WritesTheReportAndTheTable)
 }
 
 // "-" has no extension: the report goes to the standard output as PDF.
+// (The global option before the command word as well.)
 TEST_F(Report, ReportNamedDashGoesToTheStandardOutputAsPdf)
 {
-    const ProcessResult run = runTool({ "report", folder / "screen.bmp", "-" });
+    const ProcessResult run = runTool({ "--max-memory", "1G", "report", folder / "screen.bmp", "-" });
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("%PDF-")) << run.out.substr(0, 16);

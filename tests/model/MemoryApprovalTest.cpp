@@ -10,8 +10,8 @@
 namespace {
 
 // What an approval says, or "approved".
-std::string verdict(const veltrix::PictureApproval& approve, std::int64_t width, std::int64_t height,
-                    std::int64_t fileBytes)
+std::string verdict(
+    const veltrix::PictureApproval& approve, std::int64_t width, std::int64_t height, std::int64_t fileBytes)
 {
     try {
         approve(width, height, fileBytes);
@@ -44,15 +44,18 @@ TEST(MemoryApproval, RefusesTheFileOrTheSizeWithTheReasonAlone)
     };
     const Case cases[] = {
         { 0, 0, 1000, "approved" },
-        { 0, 0, 1001, "memory: the file needs 1001 bytes of memory, more than the limit of 1000 bytes (raise it)" },
+        { 0, 0, 1001,
+            "memory: the file needs 1001 bytes of memory, more than the limit of 1000 bytes (raise it)" },
         { 10, 10, 700, "approved" },
         { 10, 10, 701,
-            "memory: a screen of 10 x 10 pixels for the report needs 1001 bytes of memory, more than the limit "
+            "memory: a screen of 10 x 10 pixels for the report needs 1001 bytes of memory, more than the "
+            "limit "
             "of 1000 bytes (raise it)" },
         { 101, 1, 0, "check: too wide" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.fileBytes));
+        SCOPED_TRACE(
+            std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.fileBytes));
         EXPECT_EQ(verdict(approve, c.width, c.height, c.fileBytes), c.verdict);
     }
 }
