@@ -1,6 +1,5 @@
 #include "cli/ReportWork.h"
 
-#include "ReportWriter.h"
 #include "analysis/MeasuresTable.h"
 #include "analysis/ScreenMeasures.h"
 #include "cli/MemoryApproval.h"
@@ -8,6 +7,7 @@
 #include "export/ExportErrors.h"
 #include "export/FileKind.h"
 #include "export/ScreenReader.h"
+#include "report/ReportWriter.h"
 
 #include <filesystem>
 
