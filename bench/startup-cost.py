@@ -3,9 +3,9 @@
 
 For each executable given: the shared libraries it loads at start-up (the
 dynamic dependencies ldd lists, the kernel's vdso aside), and the processor
-time (user + system) of `--version` and of `--info` on a small seed, as the
-median over many runs, so that builds can be compared on the same machine
-at the same moment.
+time (user + system) of `--version`, of `--info` on a small seed and of the
+whole screen of that seed, as the median over many runs, so that builds can
+be compared on the same machine at the same moment.
 
     bench/startup-cost.py [--runs N] [--seed SEED.bmp] BUILD/cli/veltrix-screen...
 """
@@ -16,6 +16,7 @@ import resource
 import statistics
 import subprocess
 import sys
+import tempfile
 
 
 def processor_seconds(command):
@@ -38,16 +39,19 @@ def main():
     parser.add_argument("executables", nargs="+")
     options = parser.parse_args()
 
-    print(f"{'executable':60} {'libraries':>9} {'--version ms':>13} {'--info ms':>10}")
+    print(f"{'executable':60} {'libraries':>9} {'--version ms':>13} {'--info ms':>10} {'screen ms':>10}")
+    folder = tempfile.TemporaryDirectory()
+    screen = os.path.join(folder.name, "screen.bmp")
     for executable in options.executables:
-        forms = {"--version": [executable, "--version"], "--info": [executable, "--info", options.seed]}
+        forms = {"--version": [executable, "--version"], "--info": [executable, "--info", options.seed],
+                 "screen": [executable, "--quiet", options.seed, screen]}
         medians = {}
         for name, command in forms.items():
             processor_seconds(command)  # warm the page cache
             times = [processor_seconds(command) for _ in range(options.runs)]
             medians[name] = statistics.median(times) * 1000
         print(f"{executable:60} {len(shared_libraries(executable)):9d} "
-              f"{medians['--version']:13.2f} {medians['--info']:10.2f}")
+              f"{medians['--version']:13.2f} {medians['--info']:10.2f} {medians['screen']:10.2f}")
     return 0
 
 
