@@ -58,7 +58,7 @@ std::optional<std::chrono::steady_clock::duration> ProgressLine::estimateLeft(
         std::chrono::duration<double>(spent) * (double(remaining) / double(measured)));
 }
 
-std::string ProgressLine::describe(const IterationProgress& progress, std::int64_t totalIterations,
+std::string ProgressLine::describe(const IterationProgress& progress,
     std::chrono::steady_clock::duration elapsed, std::optional<std::chrono::steady_clock::duration> left)
 {
     std::string line = progress.phase == Phase::Fill ? "fill" : "drain";
@@ -80,8 +80,8 @@ void ProgressLine::patternChanged(const Image&, const IterationProgress& progres
     }
     if (drawn_ && now - lastDraw_ < kRedrawInterval)
         return;
-    const std::string line = describe(progress, totalIterations_, now - start_,
-        estimateLeft(done - firstDone_, now - firstTime_, totalIterations_ - done));
+    const std::string line = describe(
+        progress, now - start_, estimateLeft(done - firstDone_, now - firstTime_, totalIterations_ - done));
     // Blanks cover what is left of a longer earlier line.
     const std::size_t blanks = drawnLength_ > line.size() ? drawnLength_ - line.size() : 0;
     out_ << '\r' << line << std::string(blanks, ' ') << std::flush;

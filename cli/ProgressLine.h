@@ -42,7 +42,7 @@ public:
 
     // The text of the line for a finished iteration, without redrawing;
     // "about <left> left" only with an estimate.
-    static std::string describe(const IterationProgress& progress, std::int64_t totalIterations,
+    static std::string describe(const IterationProgress& progress,
         std::chrono::steady_clock::duration elapsed, std::optional<std::chrono::steady_clock::duration> left);
 
     // The time the remaining iterations take at the pace of those measured,

@@ -16,22 +16,21 @@ TEST(ProgressLine, DescribesPhaseIterationElapsedAndRemaining)
 {
     struct Case {
         IterationProgress progress;
-        std::int64_t total;
         std::chrono::steady_clock::duration elapsed;
         std::optional<std::chrono::steady_clock::duration> left;
         std::string expected;
     };
     // A run of 10 iterations: 6 in the fill phase, then 4 in the drain phase.
     const Case cases[] = {
-        { { Phase::Fill, 2, 6 }, 10, 3s, 7s, "fill phase: iteration 3 of 6, 0:03 elapsed, about 0:07 left" },
-        { { Phase::Drain, 0, 4 }, 10, 7s, 3s, "drain phase: iteration 1 of 4, 0:07 elapsed, about 0:03 left" },
-        { { Phase::Drain, 3, 4 }, 10, 95s, 0s, "drain phase: iteration 4 of 4, 1:35 elapsed, about 0:00 left" },
-        { { Phase::Fill, 0, 7201 }, 7201, 1500ms, 3h, "fill phase: iteration 1 of 7201, 0:01 elapsed, about 3:00:00 left" },
-        { { Phase::Fill, 0, 7201 }, 7201, 1500ms, std::nullopt, "fill phase: iteration 1 of 7201, 0:01 elapsed" },
+        { { Phase::Fill, 2, 6 }, 3s, 7s, "fill phase: iteration 3 of 6, 0:03 elapsed, about 0:07 left" },
+        { { Phase::Drain, 0, 4 }, 7s, 3s, "drain phase: iteration 1 of 4, 0:07 elapsed, about 0:03 left" },
+        { { Phase::Drain, 3, 4 }, 95s, 0s, "drain phase: iteration 4 of 4, 1:35 elapsed, about 0:00 left" },
+        { { Phase::Fill, 0, 7201 }, 1500ms, 3h, "fill phase: iteration 1 of 7201, 0:01 elapsed, about 3:00:00 left" },
+        { { Phase::Fill, 0, 7201 }, 1500ms, std::nullopt, "fill phase: iteration 1 of 7201, 0:01 elapsed" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(ProgressLine::describe(c.progress, c.total, c.elapsed, c.left), c.expected);
+        EXPECT_EQ(ProgressLine::describe(c.progress, c.elapsed, c.left), c.expected);
     }
 }
 
