@@ -10,6 +10,8 @@
 #include "IntegerText.h"
 #include "JobMemory.h"
 #include "MemoryLimit.h"
+#include "model/Errors.h"
+#include "model/MemoryApproval.h"
 #include "NumIO.h"
 #include "PictureDialog.h"
 #include "PictureStatistics.h"
@@ -406,19 +408,19 @@ void TMainForm::loadSourcePicture(const QString& path)
     const std::string fileName = toFileSystemPath(path);
     const std::int64_t limit = memoryLimit_();
     const std::int64_t m = MatrixSize;
-    const auto approve = [&](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
-        const std::string opening = "Cannot open '" + path.toStdString() + "': ";
-        if (width == 0) {
-            veltrix::requireMemory(fileBytes, limit, opening + "the file");
-            return;
-        }
-        const std::int64_t held = veltrix::pictureBytes(width, height) + PictureView::bytesFor(width, height)
-            + frameBytes(width, height, m);
-        veltrix::requireMemory(std::max(held, fileBytes + veltrix::pictureBytes(width, height)), limit,
-            opening + pictureText(width, height, m));
-    };
+    const auto approve = veltrix::memoryApproval(limit, "picture",
+        [m](std::int64_t width, std::int64_t height, std::int64_t fileBytes) {
+            const std::int64_t held = veltrix::pictureBytes(width, height) + PictureView::bytesFor(width, height)
+                + frameBytes(width, height, m);
+            return std::max(held, fileBytes + veltrix::pictureBytes(width, height));
+        },
+        " with matrix size " + std::to_string(m));
     veltrix::Image picture;
-    veltrix::loadBmpFile(fileName, picture, approve);
+    try {
+        veltrix::loadBmpFile(fileName, picture, approve);
+    } catch (const veltrix::MemoryLimitError& error) {
+        throw veltrix::MemoryLimitError("Cannot open '" + path.toStdString() + "': " + error.what());
+    }
     std::swap(*SourceBitmap, picture);
     screenName_ = QFileInfo(path).fileName();
     try {

@@ -39,8 +39,8 @@ void parseWithCli11(CLI::App& app, const std::vector<std::string>& arguments)
 
 } // namespace
 
-ParsedArguments parseArguments(const std::vector<OptionRow>& rows, const std::vector<std::string>& arguments,
-                               Options& options)
+ParsedArguments parseArguments(
+    const std::vector<OptionRow>& rows, const std::vector<std::string>& arguments, Options& options)
 {
     ParsedArguments parsed;
     // Lists, so that an option given twice is reported below rather than by CLI11.

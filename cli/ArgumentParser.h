@@ -16,8 +16,8 @@ struct ParsedArguments {
 // options in the order of the rows, the rest are the operands. Throws
 // UsageError for an unknown option, an option without its value or given
 // more than once, and whatever a row's apply throws.
-ParsedArguments parseArguments(const std::vector<OptionRow>& rows, const std::vector<std::string>& arguments,
-                               Options& options);
+ParsedArguments parseArguments(
+    const std::vector<OptionRow>& rows, const std::vector<std::string>& arguments, Options& options);
 
 // Whether the option name takes a value in any of the rows.
 bool takesValue(const std::vector<OptionRow>& rows, const std::string& name);

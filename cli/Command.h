@@ -50,12 +50,12 @@ public:
     // Checks the whole invocation once every option and operand is in;
     // throws UsageError.
     virtual void check(const Options&) const { }
-    // Does the work; throws on failure.
+    // The files it reads and writes. Before run, the outputs are checked
+    // (OutputFiles.h), none of them an input.
+    virtual std::vector<std::string> inputs(const Options& options) const = 0;
+    virtual std::vector<std::string> outputs(const Options& options) const = 0;
+    // Does the work, once the outputs are checked; throws on failure.
     virtual void run(const Options& options, Console& console) const = 0;
 };
-
-// A row for an option that another command has but this one refuses, with
-// "<command> makes no screen: it takes no <option>".
-OptionRow refusedOption(const std::string& command, const std::string& reason, const OptionRow& option);
 
 } // namespace veltrix::cli

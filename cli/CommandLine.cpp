@@ -2,6 +2,7 @@
 
 #include "cli/ArgumentParser.h"
 #include "cli/CliErrors.h"
+#include "cli/OutputFiles.h"
 
 #include <algorithm>
 #include <exception>
@@ -55,7 +56,7 @@ std::vector<OptionRow> withHelp(const std::vector<OptionRow>& rows)
     return shown;
 }
 
-void printUsage(std::ostream& out, const std::vector<const Command*>& commands)
+void printUsage(std::ostream& out, const std::vector<const Command*>& commands, bool withHelpForms)
 {
     const char* lead = "usage: ";
     for (const Command* command : commands)
@@ -63,14 +64,14 @@ void printUsage(std::ostream& out, const std::vector<const Command*>& commands)
             out << lead << kProgram << ' ' << form << '\n';
             lead = "       ";
         }
-    out << lead << kProgram << " help [COMMAND] | --help | --version\n";
+    if (withHelpForms)
+        out << lead << kProgram << " help [COMMAND] | --help | --version\n";
 }
 
-const char* const kOutputs
-    = "An output named - goes to the standard output (the rank line then goes to\n"
-      "stderr); devices and pipes are written straight, links are saved through.\n"
-      "A name without an extension (-, a device, a pipe) gets the first format its\n"
-      "option lists. No output may be one of the run's inputs.\n";
+const char* const kOutputs = "An output named - goes to the standard output (the rank line then goes to\n"
+                             "stderr); devices and pipes are written straight, links are saved through.\n"
+                             "A name without an extension (-, a device, a pipe) gets the first format its\n"
+                             "option lists. No output may be one of the run's inputs.\n";
 
 const char* const kExitStatus = "Exit status: 0 done, 1 error, 2 bad command line.\n";
 
@@ -84,7 +85,7 @@ void printGlobalOptions(std::ostream& out)
 // The help of one command: its forms, what it does, its options.
 void printCommandHelp(std::ostream& out, const Command& command)
 {
-    printUsage(out, { &command });
+    printUsage(out, { &command }, false);
     out << '\n' << command.description() << '\n';
     const std::vector<OptionRow> rows = withHelp(command.options());
     if (!rows.empty()) {
@@ -99,10 +100,11 @@ void printCommandHelp(std::ostream& out, const Command& command)
 // command's help, since its word may be left out.
 void printOverview(std::ostream& out, const std::vector<const Command*>& commands)
 {
-    printUsage(out, commands);
+    printUsage(out, commands, true);
     out << "\nCommands:\n";
     for (const Command* command : commands)
-        out << "  " << command->name() << std::string(command->name().size() < 10 ? 10 - command->name().size() : 1, ' ')
+        out << "  " << command->name()
+            << std::string(command->name().size() < 10 ? 10 - command->name().size() : 1, ' ')
             << command->summary() << '\n';
     out << "Run '" << kProgram << " help COMMAND' (or '" << kProgram
         << " COMMAND --help') for a command's options.\n\n"
@@ -133,8 +135,8 @@ std::vector<OptionRow> allRows(const std::vector<const Command*>& commands)
 }
 
 // The index of the command word, or nothing.
-std::optional<std::size_t> commandWordAt(const std::vector<const Command*>& commands,
-                                         const std::vector<std::string>& arguments)
+std::optional<std::size_t> commandWordAt(
+    const std::vector<const Command*>& commands, const std::vector<std::string>& arguments)
 {
     const std::vector<OptionRow> rows = allRows(commands);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -154,7 +156,7 @@ std::optional<std::size_t> commandWordAt(const std::vector<const Command*>& comm
 }
 
 int runOrThrow(const std::vector<const Command*>& commands, const std::vector<std::string>& arguments,
-               Console& console, std::string& tryCommand)
+    Console& console, std::string& tryCommand)
 {
     const std::optional<std::size_t> wordAt = commandWordAt(commands, arguments);
     std::vector<std::string> rest = arguments;
@@ -197,6 +199,11 @@ int runOrThrow(const std::vector<const Command*>& commands, const std::vector<st
     }
     command->takeOperands(options, parsed.operands);
     command->check(options);
+    // Before any work: no output replaces an input, and every output can be
+    // saved, so that a run does not spend minutes on what it cannot save.
+    const std::vector<std::string> outputs = command->outputs(options);
+    refuseOutputsThatAreInputs(outputs, command->inputs(options));
+    checkOutputs(outputs);
     command->run(options, console);
     return 0;
 }
@@ -210,14 +217,16 @@ std::vector<OptionRow> globalOptions()
             "the most memory the run may take, such as 512M or 8G (suffixes\n"
             "K, M, G, T: powers of 1024); by default the smaller of 4G and\n"
             "the memory available. A larger run is refused before it starts",
-            [](Options& options, const std::string& value) { options.memoryLimit = parseMemorySize(value); } },
+            [](Options& options, const std::string& value) {
+                options.memoryLimit = parseMemorySize(value);
+            } },
         { "--quiet", "", "no progress line on the terminal",
             [](Options& options, const std::string&) { options.quiet = true; } },
     };
 }
 
-int runCommandLine(const std::vector<const Command*>& commands, int argc, const char* const* argv,
-                   Console& console)
+int runCommandLine(
+    const std::vector<const Command*>& commands, int argc, const char* const* argv, Console& console)
 {
     std::string tryCommand;
     try {

@@ -20,8 +20,8 @@ namespace veltrix::cli {
 // Exit status: 0 done; 1 the work failed, with one line
 // "veltrix-screen: <reason>"; 2 a bad command line, with
 // "veltrix-screen: <reason>" and "Try 'veltrix-screen [COMMAND ]--help'".
-int runCommandLine(const std::vector<const Command*>& commands, int argc, const char* const* argv,
-                   Console& console);
+int runCommandLine(
+    const std::vector<const Command*>& commands, int argc, const char* const* argv, Console& console);
 
 // The options every command takes.
 std::vector<OptionRow> globalOptions();

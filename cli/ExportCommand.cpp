@@ -73,15 +73,25 @@ void ExportCommand::check(const Options& options) const
 
 void ExportCommand::run(const Options& options, Console&) const
 {
-    checkOutputs(exportPaths(options));
     const TurnOnOrder order = readScreenOrder(options.screenPath,
-        memoryApproval(memoryLimitOf(options), "screen", withHeldBytes([&options](std::int64_t width, std::int64_t height) {
-            return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
-        })));
+        memoryApproval(memoryLimitOf(options), "screen",
+            withHeldBytes([&options](std::int64_t width, std::int64_t height) {
+                return cappedAdd(screenReadBytes(width, height), exportBytes(options, width, height));
+            })));
     checkExportSizes(options, order.width, order.height);
     std::vector<OutputFile> files;
     appendExports(options, nullptr, &order, files);
     writeOutputs(files);
+}
+
+std::vector<std::string> ExportCommand::inputs(const Options& options) const
+{
+    return { options.screenPath };
+}
+
+std::vector<std::string> ExportCommand::outputs(const Options& options) const
+{
+    return exportPaths(options);
 }
 
 } // namespace veltrix::cli

@@ -27,8 +27,8 @@ std::function<std::int64_t(const std::string&)> perPixel(std::int64_t bytes)
 }
 
 // An export of the turn-on order alone.
-std::function<std::vector<std::uint8_t>(const ExportFormat&, const ExportSource&, const std::string&)> fromOrder(
-    std::function<std::vector<std::uint8_t>(const TurnOnOrder&)> encode)
+std::function<std::vector<std::uint8_t>(const ExportFormat&, const ExportSource&, const std::string&)>
+fromOrder(std::function<std::vector<std::uint8_t>(const TurnOnOrder&)> encode)
 {
     return [encode](const ExportFormat&, const ExportSource& source, const std::string&) {
         return encode(*source.order);
@@ -43,8 +43,8 @@ void checkOrderSize(const ExportFormat& format, const std::string& path, int wid
             + "': PNG and PGM hold 16-bit indexes, up to 65536 pixels; a .tos file holds any size");
 }
 
-std::vector<std::uint8_t> encodeRanks(const ExportFormat& format, const ExportSource& source,
-                                      const std::string& path)
+std::vector<std::uint8_t> encodeRanks(
+    const ExportFormat& format, const ExportSource& source, const std::string& path)
 {
     const std::string extension = exportExtension(format, path);
     if (extension == ".tif" || extension == ".tiff")
@@ -56,8 +56,8 @@ std::vector<std::uint8_t> encodeRanks(const ExportFormat& format, const ExportSo
     }
 }
 
-std::vector<std::uint8_t> encodeOrder(const ExportFormat& format, const ExportSource& source,
-                                      const std::string& path)
+std::vector<std::uint8_t> encodeOrder(
+    const ExportFormat& format, const ExportSource& source, const std::string& path)
 {
     const std::string extension = exportExtension(format, path);
     if (extension == ".png")
@@ -76,25 +76,27 @@ std::vector<ExportFormat> makeFormats()
 {
     std::vector<ExportFormat> formats;
     formats.push_back({ "--ranks",
-        "also write the ranks before scaling: .pgm (binary PGM) or .png (16-bit\n"
-        "PNG) while the largest rank fits 16 bits, .tif or .tiff (32-bit TIFF)\n"
-        "at any size",
+        "also write the ranks before scaling: .pgm (binary PGM) or\n"
+        ".png (16-bit PNG) while the largest rank fits 16 bits,\n"
+        ".tif or .tiff (32-bit TIFF) at any size",
         { ".pgm", ".png", ".tif", ".tiff" }, true, perPixel(4), {}, encodeRanks });
     formats.push_back({ "--order",
         "the turn-on order: .png or .pgm, 16-bit samples holding i (up to\n"
         "65536 pixels), or .tos, one \"x<TAB>y\" line per pixel in turn-on\n"
         "order after \"# W=.. H=..\" (any size)",
         { ".png", ".pgm", ".tos" }, false,
-        [](const std::string& path) -> std::int64_t { return fileExtension(path) == ".tos" ? 2 * 18 + 4 : 2 * 4; },
+        [](const std::string& path) -> std::int64_t {
+            return fileExtension(path) == ".tos" ? 2 * 18 + 4 : 2 * 4;
+        },
         checkOrderSize, encodeOrder });
     formats.push_back({ "--ps",
         "PostScript that installs the screen with sethalftone:\n"
         "HalftoneType 3 up to 65535 pixels, else 6; 8-bit thresholds",
         {}, false, perPixel(2 * 3 + 2), {},
         fromOrder([](const TurnOnOrder& order) { return encodePostScriptHalftone(order, true); }) });
-    formats.push_back({ "--ps16", "the same with HalftoneType 16 and 16-bit thresholds", {}, false,
-        perPixel(2 * 5 + 2), {},
-        fromOrder([](const TurnOnOrder& order) { return encodePostScriptHalftone(order, false); }) });
+    formats.push_back(
+        { "--ps16", "the same with HalftoneType 16 and 16-bit thresholds", {}, false, perPixel(2 * 5 + 2), {},
+            fromOrder([](const TurnOnOrder& order) { return encodePostScriptHalftone(order, false); }) });
     formats.push_back({ "--im",
         "ImageMagick threshold maps NAME_8 and NAME_full; name the file\n"
         "thresholds.xml, put its folder in MAGICK_CONFIGURE_PATH and run\n"
@@ -167,8 +169,8 @@ std::int64_t exportBytes(const Options& options, std::int64_t width, std::int64_
     return cappedAdd(perPixelBytes * pixels, 65536);
 }
 
-void appendExports(const Options& options, const Image* ranks, const TurnOnOrder* order,
-                   std::vector<OutputFile>& files)
+void appendExports(
+    const Options& options, const Image* ranks, const TurnOnOrder* order, std::vector<OutputFile>& files)
 {
     TurnOnOrder made;
     for (const RequestedExport& requested : options.exports) {
@@ -176,7 +178,8 @@ void appendExports(const Options& options, const Image* ranks, const TurnOnOrder
             made = turnOnOrderFromRanks(*ranks);
             order = &made;
         }
-        files.push_back({ requested.path, requested.format->encode(*requested.format, { ranks, order, &options }, requested.path) });
+        files.push_back({ requested.path,
+            requested.format->encode(*requested.format, { ranks, order, &options }, requested.path) });
     }
 }
 

@@ -63,7 +63,7 @@ std::int64_t exportBytes(const Options& options, std::int64_t width, std::int64_
 
 // Encodes every requested export. ranks may be null where no export needs
 // it; the turn-on order is made from the ranks when order is null.
-void appendExports(const Options& options, const Image* ranks, const TurnOnOrder* order,
-                   std::vector<OutputFile>& files);
+void appendExports(
+    const Options& options, const Image* ranks, const TurnOnOrder* order, std::vector<OutputFile>& files);
 
 } // namespace veltrix::cli

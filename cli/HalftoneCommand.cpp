@@ -56,25 +56,36 @@ void HalftoneCommand::takeOperands(Options& options, const std::vector<std::stri
 
 void HalftoneCommand::run(const Options& options, Console& console) const
 {
-    checkOutputs({ options.outPath });
     const std::int64_t limit = memoryLimitOf(options);
-    const ScreenFile screen = readScreenFile(options.screenPath,
-        memoryApproval(limit, "screen", withHeldBytes(screenReadBytes)));
+    const ScreenFile screen
+        = readScreenFile(options.screenPath, memoryApproval(limit, "screen", withHeldBytes(screenReadBytes)));
     // The screen's order, 4 bytes a pixel, is held while the picture is halftoned.
     const std::int64_t screenBytes = screen.order.pixelCount() * std::int64_t(sizeof(std::uint32_t));
     const std::unique_ptr<Picture> picture = openPicture(options.picturePath,
-        memoryApproval(limit, "picture", withHeldBytes([screenBytes](std::int64_t width, std::int64_t height) {
-            return cappedAdd(halftoneBytes(width, height), screenBytes);
-        })));
+        memoryApproval(
+            limit, "picture", withHeldBytes([screenBytes](std::int64_t width, std::int64_t height) {
+                return cappedAdd(halftoneBytes(width, height), screenBytes);
+            })));
     const BilevelImage result = halftonePicture(screen.order, *picture);
 
     writeOutputs({ { options.outPath,
-        fileExtension(options.outPath) == ".pbm" ? encodePbm(result)
-                                                 : encodeGrayPng(result.width, result.height, 1, result.rows) } });
+        fileExtension(options.outPath) == ".pbm"
+            ? encodePbm(result)
+            : encodeGrayPng(result.width, result.height, 1, result.rows) } });
     // After the work, so that a failure stays one line.
     if (screen.levelCounts && !levelsLookLikeAScreen(*screen.levelCounts))
         console.err << "veltrix-screen: warning: the levels of '" << options.screenPath
                     << "' are not spread as a screen's (is it a picture?); it was used as a screen\n";
+}
+
+std::vector<std::string> HalftoneCommand::inputs(const Options& options) const
+{
+    return { options.screenPath, options.picturePath };
+}
+
+std::vector<std::string> HalftoneCommand::outputs(const Options& options) const
+{
+    return { options.outPath };
 }
 
 } // namespace veltrix::cli

@@ -58,19 +58,30 @@ void printSeedFigures(const Options& options, std::ostream& out)
     const bool checkMatrix = options.matrixSizeGiven;
     const std::int64_t m = options.matrixSize;
     const PictureStatistics stats = openSeed(state, options.seedPath,
-        memoryApproval(memoryLimitOf(options), "picture",
-                       [](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
-                           return cappedAdd(heldBytes, pictureBytes(width, height));
-                       },
-                       checkMatrix ? " with matrix size " + std::to_string(m) : "",
-                       [checkMatrix, m](std::int64_t width, std::int64_t height) {
-                           if (checkMatrix)
-                               checkMatrixSize(width, height, m);
-                       }),
+        memoryApproval(
+            memoryLimitOf(options), "picture",
+            [](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
+                return cappedAdd(heldBytes, pictureBytes(width, height));
+            },
+            checkMatrix ? " with matrix size " + std::to_string(m) : "",
+            [checkMatrix, m](std::int64_t width, std::int64_t height) {
+                if (checkMatrix)
+                    checkMatrixSize(width, height, m);
+            }),
         "Cannot open");
     out << "size: " << stats.width << " x " << stats.height << '\n'
         << "black share: " << stats.blackShare << "%\n"
         << "white count: " << stats.whiteCount << '\n';
+}
+
+std::vector<std::string> InfoCommand::inputs(const Options& options) const
+{
+    return { options.seedPath };
+}
+
+std::vector<std::string> InfoCommand::outputs(const Options&) const
+{
+    return {};
 }
 
 } // namespace veltrix::cli

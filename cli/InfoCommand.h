@@ -17,6 +17,8 @@ public:
     std::string description() const override;
     std::vector<OptionRow> options() const override;
     void takeOperands(Options& options, const std::vector<std::string>& operands) const override;
+    std::vector<std::string> inputs(const Options& options) const override;
+    std::vector<std::string> outputs(const Options& options) const override;
     void run(const Options& options, Console& console) const override;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Options.h"
-#include "model/BmpReader.h"
+#include "model/MemoryApproval.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,25 +12,9 @@ namespace veltrix::cli {
 // The memory a run may take: --max-memory, or the default limit.
 std::int64_t memoryLimitOf(const Options& options);
 
-// What reading a file of a W x H picture holds at its peak; heldBytes is
-// what the reader holds beside the decoded picture while decoding it: a
-// bitmap's file, an interlaced PNG decoded whole (0 for a file read row by
-// row).
-using MemoryNeed = std::function<std::int64_t(std::int64_t width, std::int64_t height, std::int64_t heldBytes)>;
-
-// The need of a reader whose work takes bytes(W, H) while it still holds
-// heldBytes: both together.
-MemoryNeed withHeldBytes(std::function<std::int64_t(std::int64_t width, std::int64_t height)> bytes);
-
-// The one approval of every file a command reads (seed, screen, picture)
-// against the memory limit, asked as readBmpFile asks it. check, when given,
-// sees the size first and may refuse it by throwing. Refusals are a
-// MemoryLimitError with the reason alone, for the reader to name the file:
-//
-//   "the file needs <bytes> of memory, more than the limit of <limit> (--max-memory raises it)"
-//   "a <noun> of W x H pixels<detail> needs <bytes> of memory, more than ..."
+// veltrix::memoryApproval (model/MemoryApproval.h) with the tool's advice,
+// " (--max-memory raises it)", at the end of every refusal.
 PictureApproval memoryApproval(std::int64_t limit, const std::string& noun, MemoryNeed need,
-                               const std::string& detail = "",
-                               std::function<void(std::int64_t width, std::int64_t height)> check = {});
+    const std::string& detail = "", std::function<void(std::int64_t width, std::int64_t height)> check = {});
 
 } // namespace veltrix::cli

@@ -35,8 +35,8 @@ std::int64_t parseMemorySize(const std::string& text)
         shift = suffix == 'k' ? 10 : suffix == 'm' ? 20 : suffix == 'g' ? 30 : suffix == 't' ? 40 : -1;
     }
     if (first == last || error != std::errc() || (end != last && shift <= 0) || value < 0)
-        throw UsageError("Invalid memory size '" + text
-            + "': give a whole number with K, M, G or T, such as 512M or 8G");
+        throw UsageError(
+            "Invalid memory size '" + text + "': give a whole number with K, M, G or T, such as 512M or 8G");
     if (value > (std::numeric_limits<std::int64_t>::max() >> shift))
         throw UsageError("Invalid memory size '" + text + "': it exceeds what 64 bits can count");
     return value << shift;

@@ -1,8 +1,13 @@
-#include "OutputFiles.h"
+#include "cli/OutputFiles.h"
 
-#include "Errors.h"
-#include "FileSave.h"
-#include "SaveTarget.h"
+#include "cli/CliErrors.h"
+#include "model/Errors.h"
+#include "model/FileSave.h"
+#include "model/SaveTarget.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace veltrix::cli {
 
@@ -15,7 +20,35 @@ SaveTarget targetOf(const std::string& path)
     return path == "-" ? standardOutputTarget(path) : resolveSaveTarget(path);
 }
 
+bool sameFile(const std::string& output, const std::string& input)
+{
+    struct stat outputStatus { };
+    struct stat inputStatus { };
+    if (::stat(output.c_str(), &outputStatus) == 0 && ::stat(input.c_str(), &inputStatus) == 0)
+        return outputStatus.st_dev == inputStatus.st_dev && outputStatus.st_ino == inputStatus.st_ino
+            && !S_ISCHR(outputStatus.st_mode) && !S_ISFIFO(outputStatus.st_mode);
+    std::error_code error;
+    const std::filesystem::path outputPath = std::filesystem::weakly_canonical(output, error);
+    if (error)
+        return false;
+    const std::filesystem::path inputPath = std::filesystem::weakly_canonical(input, error);
+    return !error && outputPath == inputPath;
+}
+
 } // namespace
+
+void refuseOutputsThatAreInputs(
+    const std::vector<std::string>& outputs, const std::vector<std::string>& inputs)
+{
+    for (const std::string& output : outputs) {
+        if (output.empty() || output == "-")
+            continue;
+        for (const std::string& input : inputs)
+            if (!input.empty() && sameFile(output, input))
+                throw UsageError(
+                    "the output '" + output + "' is the input '" + input + "': it would be replaced");
+    }
+}
 
 bool writesStandardOutput(const std::string& path)
 {

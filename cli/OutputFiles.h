@@ -28,6 +28,13 @@ bool writesStandardOutput(const std::string& path);
 // "Cannot save '<path>': <reason>".
 void checkOutputs(const std::vector<std::string>& paths);
 
+// Refuses, before any work, an output that is the same file as an input
+// (the same device and inode where both exist, else the same real path), so
+// that no run replaces what it reads. Throws UsageError "the output
+// '<output>' is the input '<input>'". The standard output is never an input.
+void refuseOutputsThatAreInputs(
+    const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
+
 // Writes all files or none. Each regular file is first written completely
 // under a temporary name in its own folder; a failure there (a full disk, a
 // quota, an I/O error) removes what was staged and leaves every existing

@@ -1,4 +1,4 @@
-#include "ProgressLine.h"
+#include "cli/ProgressLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,28 +37,51 @@ ProgressLine::~ProgressLine()
     erase();
 }
 
-std::string ProgressLine::describe(const IterationProgress& progress, std::int64_t totalIterations,
-    std::chrono::steady_clock::duration elapsed)
+namespace {
+
+// The iterations of both phases done with this one: the drain phase comes
+// last, so its iterations are the last ones of the run.
+std::int64_t iterationsDone(const IterationProgress& progress, std::int64_t totalIterations)
 {
-    // The drain phase comes last, so its iterations are the last ones of the run.
-    const std::int64_t done = progress.phase == Phase::Fill
-        ? progress.iteration + 1
-        : totalIterations - progress.iterations + progress.iteration + 1;
-    const double seconds = std::chrono::duration<double>(elapsed).count();
+    return progress.phase == Phase::Fill ? progress.iteration + 1
+                                         : totalIterations - progress.iterations + progress.iteration + 1;
+}
+
+} // namespace
+
+std::optional<std::chrono::steady_clock::duration> ProgressLine::estimateLeft(
+    std::int64_t measured, std::chrono::steady_clock::duration spent, std::int64_t remaining)
+{
+    if (measured < kEstimateAfter || remaining < 0)
+        return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(spent) * (double(remaining) / double(measured)));
+}
+
+std::string ProgressLine::describe(const IterationProgress& progress,
+    std::chrono::steady_clock::duration elapsed, std::optional<std::chrono::steady_clock::duration> left)
+{
     std::string line = progress.phase == Phase::Fill ? "fill" : "drain";
     line += " phase: iteration " + std::to_string(progress.iteration + 1) + " of "
-        + std::to_string(progress.iterations) + ", " + clockText(seconds) + " elapsed";
-    if (done > 0 && done <= totalIterations)
-        line += ", about " + clockText(seconds * double(totalIterations - done) / double(done)) + " left";
+        + std::to_string(progress.iterations) + ", "
+        + clockText(std::chrono::duration<double>(elapsed).count()) + " elapsed";
+    if (left)
+        line += ", about " + clockText(std::chrono::duration<double>(*left).count()) + " left";
     return line;
 }
 
 void ProgressLine::patternChanged(const Image&, const IterationProgress& progress)
 {
     const auto now = clock_();
+    const std::int64_t done = iterationsDone(progress, totalIterations_);
+    if (firstDone_ < 0) {
+        firstDone_ = done;
+        firstTime_ = now;
+    }
     if (drawn_ && now - lastDraw_ < kRedrawInterval)
         return;
-    const std::string line = describe(progress, totalIterations_, now - start_);
+    const std::string line = describe(
+        progress, now - start_, estimateLeft(done - firstDone_, now - firstTime_, totalIterations_ - done));
     // Blanks cover what is left of a longer earlier line.
     const std::size_t blanks = drawnLength_ > line.size() ? drawnLength_ - line.size() : 0;
     out_ << '\r' << line << std::string(blanks, ' ') << std::flush;

@@ -47,4 +47,17 @@ void ReportCommand::takeOperands(Options& options, const std::vector<std::string
         throw UsageError("report: REPORT must end in .pdf or .png, not '" + options.reportPath + "'");
 }
 
+std::vector<std::string> ReportCommand::inputs(const Options& options) const
+{
+    return { options.screenPath };
+}
+
+std::vector<std::string> ReportCommand::outputs(const Options& options) const
+{
+    std::vector<std::string> paths { options.reportPath };
+    if (options.tsvPath)
+        paths.push_back(*options.tsvPath);
+    return paths;
+}
+
 } // namespace veltrix::cli

@@ -30,7 +30,8 @@ void runReportHelper(const Options& options, Console& console)
     console.out.flush();
     console.err.flush();
     ::execv(helper.c_str(), argv.data());
-    throw std::runtime_error("Cannot run the report's helper program '" + helper + "': " + std::strerror(errno));
+    throw std::runtime_error(
+        "Cannot run the report's helper program '" + helper + "': " + std::strerror(errno));
 #endif
 }
 

@@ -7,7 +7,7 @@
 #include "export/ExportErrors.h"
 #include "export/FileKind.h"
 #include "export/ScreenReader.h"
-#include "ReportWriter.h"
+#include "report/ReportWriter.h"
 
 #include <filesystem>
 
@@ -53,16 +53,10 @@ std::vector<std::uint8_t> bytesOf(const std::string& text)
 
 void writeReport(const Options& options, Console&)
 {
-    std::vector<std::string> outputPaths { options.reportPath };
-    if (options.tsvPath)
-        outputPaths.push_back(*options.tsvPath);
-    checkOutputs(outputPaths);
-
     refuseLargeBitmapFile(options.screenPath);
     const ScreenFile screen = readScreenFile(options.screenPath,
-        memoryApproval(memoryLimitOf(options), "screen",
-                       withHeldBytes(screenReadBytes),
-                       "", refuseLargeScreen));
+        memoryApproval(
+            memoryLimitOf(options), "screen", withHeldBytes(screenReadBytes), "", refuseLargeScreen));
 
     const ScreenMeasures measures = measureScreen(screen.order, standardPictureLevels());
     const ReportInput input { std::filesystem::path(options.screenPath).filename().string(), screen.source,

@@ -29,16 +29,17 @@ std::vector<OptionRow> exportRows(bool withRanks)
         if (format.fromRanks && !withRanks)
             continue;
         const ExportFormat* row = &format;
-        rows.push_back({ format.option, "FILE", format.help, [row](Options& options, const std::string& path) {
-                            exportExtension(*row, path); // refuses a name it cannot write
-                            options.exports.push_back({ row, path });
-                        } });
+        rows.push_back(
+            { format.option, "FILE", format.help, [row](Options& options, const std::string& path) {
+                 exportExtension(*row, path); // refuses a name it cannot write
+                 options.exports.push_back({ row, path });
+             } });
     }
     rows.push_back({ "--im-name", "NAME", "the maps' NAME (default veltrix)",
         [](Options& options, const std::string& name) {
             if (!isThresholdMapName(name))
-                throw UsageError(
-                    "--im-name '" + name + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
+                throw UsageError("--im-name '" + name
+                    + "': use up to 64 letters, digits, '_' and '-', starting with a letter");
             options.imName = name;
         } });
     return rows;
@@ -56,8 +57,10 @@ void checkImName(const Options& options)
 
 std::vector<std::string> ScreenCommand::usage() const
 {
-    return { "[-m N] [--growth GROWTH] [--weights WEIGHTS] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp",
-        "--info [-m N] SEED.bmp" };
+    return {
+        "[-m N] [--growth GROWTH] [--weights WEIGHTS] [--ranks FILE] [--png FILE] [--quiet] SEED.bmp OUT.bmp",
+        "--info [-m N] SEED.bmp"
+    };
 }
 
 std::string ScreenCommand::description() const
@@ -116,7 +119,8 @@ void ScreenCommand::takeOperands(Options& options, const std::vector<std::string
         throw UsageError("missing SEED.bmp");
     options.seedPath = operands[0];
     const std::size_t wanted = options.info ? 1 : 2;
-    if (options.info && (operands.size() > 1 || options.pngPath
+    if (options.info
+        && (operands.size() > 1 || options.pngPath
             || std::any_of(options.exports.begin(), options.exports.end(),
                 [](const RequestedExport& e) { return e.format->fromRanks; })))
         throw UsageError("--info makes nothing: it takes no OUT.bmp, --ranks or --png");
@@ -142,12 +146,7 @@ void ScreenCommand::run(const Options& options, Console& console) const
         printSeedFigures(options, console.out);
         return;
     }
-    std::vector<std::string> outputPaths { options.outPath };
-    if (options.pngPath)
-        outputPaths.push_back(*options.pngPath);
-    for (const std::string& path : exportPaths(options))
-        outputPaths.push_back(path);
-    checkOutputs(outputPaths);
+    const std::vector<std::string> outputPaths = outputs(options);
 
     // The whole run: Open Image, Make Screen, and every output encoded
     // before the first is written; the exports on top.
@@ -156,15 +155,16 @@ void ScreenCommand::run(const Options& options, Console& console) const
     WorkingState state;
     state.createImages();
     const PictureStatistics stats = openSeed(state, options.seedPath,
-        memoryApproval(memoryLimitOf(options), "picture",
-                       [&](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
-                           const std::int64_t decoding = cappedAdd(heldBytes, pictureBytes(width, height));
-                           const std::int64_t job
-                               = cappedAdd(screenJobBytes(width, height, m, outputs), exportBytes(options, width, height));
-                           return std::max(decoding, job);
-                       },
-                       " with matrix size " + std::to_string(m),
-                       [m](std::int64_t width, std::int64_t height) { checkMatrixSize(width, height, m); }),
+        memoryApproval(
+            memoryLimitOf(options), "picture",
+            [&](std::int64_t width, std::int64_t height, std::int64_t heldBytes) {
+                const std::int64_t decoding = cappedAdd(heldBytes, pictureBytes(width, height));
+                const std::int64_t job = cappedAdd(
+                    screenJobBytes(width, height, m, outputs), exportBytes(options, width, height));
+                return std::max(decoding, job);
+            },
+            " with matrix size " + std::to_string(m),
+            [m](std::int64_t width, std::int64_t height) { checkMatrixSize(width, height, m); }),
         "Cannot make a screen from");
     checkExportSizes(options, stats.width, stats.height);
 
@@ -176,7 +176,8 @@ void ScreenCommand::run(const Options& options, Console& console) const
     {
         std::unique_ptr<ProgressLine> line;
         if (!options.quiet && console.errIsTerminal)
-            line = std::make_unique<ProgressLine>(console.err, std::int64_t { stats.width } * stats.height + 1);
+            line = std::make_unique<ProgressLine>(
+                console.err, std::int64_t { stats.width } * stats.height + 1);
         try {
             largestRank = makeScreen(state, line.get());
         } catch (const InvalidOperation&) {
@@ -195,8 +196,27 @@ void ScreenCommand::run(const Options& options, Console& console) const
     writeOutputs(files);
 
     // Standard output that carries a file gets nothing else.
-    const bool outputOnStandardOutput = std::any_of(outputPaths.begin(), outputPaths.end(), writesStandardOutput);
-    (outputOnStandardOutput ? console.err : console.out) << "largest rank: " << formatRank(largestRank) << '\n';
+    const bool outputOnStandardOutput
+        = std::any_of(outputPaths.begin(), outputPaths.end(), writesStandardOutput);
+    (outputOnStandardOutput ? console.err : console.out)
+        << "largest rank: " << formatRank(largestRank) << '\n';
+}
+
+std::vector<std::string> ScreenCommand::inputs(const Options& options) const
+{
+    return { options.seedPath };
+}
+
+std::vector<std::string> ScreenCommand::outputs(const Options& options) const
+{
+    if (options.info)
+        return {};
+    std::vector<std::string> paths { options.outPath };
+    if (options.pngPath)
+        paths.push_back(*options.pngPath);
+    for (const std::string& path : exportPaths(options))
+        paths.push_back(path);
+    return paths;
 }
 
 } // namespace veltrix::cli

@@ -13,7 +13,10 @@ namespace veltrix::cli {
 class ScreenCommand : public Command {
 public:
     std::string name() const override { return "screen"; }
-    std::string summary() const override { return "make a halftone screen from a seed bitmap (the word may be left out)"; }
+    std::string summary() const override
+    {
+        return "make a halftone screen from a seed bitmap (the word may be left out)";
+    }
     std::vector<std::string> usage() const override;
     std::string description() const override;
     // -m, --png, --info, then a row per export format and --im-name. An
@@ -21,6 +24,8 @@ public:
     std::vector<OptionRow> options() const override;
     void takeOperands(Options& options, const std::vector<std::string>& operands) const override;
     void check(const Options& options) const override;
+    std::vector<std::string> inputs(const Options& options) const override;
+    std::vector<std::string> outputs(const Options& options) const override;
     void run(const Options& options, Console& console) const override;
 };
 

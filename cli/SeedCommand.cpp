@@ -334,6 +334,20 @@ void SeedCommand::takeOperands(Options& options, const std::vector<std::string>&
     options.seedOperands = rest;
 }
 
+std::vector<std::string> SeedCommand::inputs(const Options& options) const
+{
+    // Only seed threshold reads a file, its picture; the other kinds' first
+    // operand is a size.
+    if (options.seedKind == "threshold")
+        return { options.seedOperands.front() };
+    return {};
+}
+
+std::vector<std::string> SeedCommand::outputs(const Options& options) const
+{
+    return { options.seedOperands.back() };
+}
+
 void SeedCommand::run(const Options& options, Console& console) const
 {
     const SeedKind& kind = *findKind(options.seedKind);

@@ -4,8 +4,8 @@
 
 namespace veltrix::cli {
 
-PictureStatistics openSeed(WorkingState& state, const std::string& path, const PictureApproval& approve,
-                           const std::string& refusal)
+PictureStatistics openSeed(
+    WorkingState& state, const std::string& path, const PictureApproval& approve, const std::string& refusal)
 {
     try {
         readBmpFile(path, *state.SourceBitmap, approve);

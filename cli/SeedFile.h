@@ -13,7 +13,7 @@ namespace veltrix::cli {
 // "Cannot open '<path>': <reason>"; a memory refusal of approve throws
 // MemoryLimitError "<refusal> '<path>': <reason>", where refusal says what
 // could not be done ("Cannot open", "Cannot make a screen from").
-PictureStatistics openSeed(WorkingState& state, const std::string& path, const PictureApproval& approve,
-                           const std::string& refusal);
+PictureStatistics openSeed(
+    WorkingState& state, const std::string& path, const PictureApproval& approve, const std::string& refusal);
 
 } // namespace veltrix::cli

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BmpReader.h"
+#include "model/BmpReader.h"
 
 #include <cstdint>
 #include <memory>

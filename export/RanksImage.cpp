@@ -30,7 +30,8 @@ std::uint32_t checkedLargestRank(const Image& ranks, const std::string& format)
     if (largest == 0.0f)
         throw ExportError(refusal + "every rank is 0");
     if (largest > float(kLargestRanksSample))
-        throw SampleRangeError(refusal + "the largest rank, " + std::to_string(static_cast<std::int64_t>(largest))
+        throw SampleRangeError(refusal + "the largest rank, "
+            + std::to_string(static_cast<std::int64_t>(largest))
             + ", exceeds 65535, the most a 16-bit sample can hold");
     return static_cast<std::uint32_t>(largest);
 }

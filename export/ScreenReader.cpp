@@ -58,8 +58,8 @@ ScreenFile readScreenBitmap(const std::string& path, const PictureApproval& appr
 // Gray samples of a PNG or PGM: 16-bit ones are the turn-on indexes, 8-bit
 // ones levels like a saved screen's.
 template <typename Reader>
-ScreenFile readGraySamples(const std::string& path, Reader& reader, bool sixteenBit, const std::string& format,
-                           std::int64_t heldBytes, const PictureApproval& approve)
+ScreenFile readGraySamples(const std::string& path, Reader& reader, bool sixteenBit,
+    const std::string& format, std::int64_t heldBytes, const PictureApproval& approve)
 {
     if (approve)
         approve(reader.width(), reader.height(), heldBytes);
@@ -73,7 +73,7 @@ ScreenFile readGraySamples(const std::string& path, Reader& reader, bool sixteen
     }
     if (!sixteenBit)
         return { turnOnOrderFromKeys(reader.width(), reader.height(), samples),
-                 "the levels of an 8-bit gray " + format, countLevels(samples) };
+            "the levels of an 8-bit gray " + format, countLevels(samples) };
     TurnOnOrder order { reader.width(), reader.height(), { samples.begin(), samples.end() } };
     try {
         checkTurnOnOrder(order);

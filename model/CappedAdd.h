@@ -10,7 +10,8 @@ namespace veltrix {
 // other above the limit.
 constexpr std::int64_t cappedAdd(std::int64_t a, std::int64_t b)
 {
-    return a > std::numeric_limits<std::int64_t>::max() - b ? std::numeric_limits<std::int64_t>::max() : a + b;
+    return a > std::numeric_limits<std::int64_t>::max() - b ? std::numeric_limits<std::int64_t>::max()
+                                                            : a + b;
 }
 
 // The product of two such counts, saturating likewise.

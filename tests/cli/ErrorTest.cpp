@@ -127,6 +127,10 @@ TEST_F(Failures, ExitCodeAndReason)
         { "info with --png", { "info", "--png", d + "out.png", d + "seed.bmp" }, 2, "unknown option '--png'" },
         { "screen word with --tsv", { "screen", "--tsv", d + "t.tsv", d + "seed.bmp", d + "out.bmp" }, 2,
             "unknown option '--tsv'" },
+        { "OUT is the seed", { d + "seed.bmp", d + "seed.bmp" }, 2,
+            "the output '" + d + "seed.bmp' is the input '" + d + "seed.bmp': it would be replaced" },
+        { "--png is the seed, by another name", { "--png", d + "folder.bmp/../seed.bmp", d + "seed.bmp", d + "out.bmp" },
+            2, "the output '" + d + "folder.bmp/../seed.bmp' is the input '" + d + "seed.bmp': it would be replaced" },
         { "help of no command", { "help", "frobnicate" }, 2, "help: no command 'frobnicate'" },
     };
 

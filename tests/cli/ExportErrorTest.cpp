@@ -32,6 +32,15 @@ TEST(ExportFailures, ExitCodeAndReason)
         // Exit 2: the command line does not follow the grammar.
         { "--order of an unknown kind", { "--order", d + "order.gif", d + "seed.bmp", d + "out.bmp" }, 2,
             "--order writes .png, .pgm or .tos, not '" + d + "order.gif'" },
+        { "--ranks of an unknown kind", { "--ranks", d + "ranks.jpg", d + "seed.bmp", d + "out.bmp" }, 2,
+            "--ranks writes .pgm, .png, .tif or .tiff, not '" + d + "ranks.jpg'" },
+        { "export to its own screen", { "export", "--ps", d + "seed.bmp", d + "seed.bmp" }, 2,
+            "the output '" + d + "seed.bmp' is the input '" + d + "seed.bmp': it would be replaced" },
+        { "halftone onto its picture", { "halftone", d + "seed.bmp", d + "keep.png", d + "keep.png" }, 2,
+            "the output '" + d + "keep.png' is the input '" + d + "keep.png': it would be replaced" },
+        { "halftone onto its screen, by another name",
+            { "halftone", d + "keep.png", d + "seed.bmp", d + "folder.png/../keep.png" }, 2,
+            "the output '" + d + "folder.png/../keep.png' is the input '" + d + "keep.png': it would be replaced" },
         { "--order twice", { "--order", d + "a.tos", "--order", d + "b.tos", d + "seed.bmp", d + "out.bmp" },
             2, "option --order given more than once" },
         { "--im-name without --im", { "--im-name", "dots", d + "seed.bmp", d + "out.bmp" }, 2,
@@ -182,6 +191,50 @@ TEST(ExportOutputs, CountAgainstTheMemoryLimit)
         + "': a picture of 32 x 32 pixels with matrix size 8 needs "))
         << json.err;
     EXPECT_FALSE(exists(folder / "json.bmp"));
+}
+
+} // namespace
+
+namespace {
+
+// A SCREEN read from 8-bit levels whose levels are not spread as a screen's
+// (a picture given in the screen's place) is used, with one line of warning
+// after the work; real screens, as bitmap or PNG, give none.
+TEST(ExportOutputs, HalftoneWarnsOfAPictureAsScreen)
+{
+    TempFolder folder;
+    const std::string d = folder.path() + "/";
+    writeSeedBmp(d + "seed.bmp", scatteredSeed(24, 20, 240, 5));
+    const ProcessResult made = runTool({ "-m", "3", "--png", d + "screen.png", d + "seed.bmp", d + "screen.bmp" });
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    // A 16 x 16 picture, a third of it one gray.
+    std::string pgm = "P5\n16 16\n255\n";
+    for (int i = 0; i < 256; ++i)
+        pgm.push_back(char(i % 3 == 0 ? 128 : i));
+    writeText(d + "picture.pgm", pgm);
+
+    struct Case {
+        const char* name;
+        std::string screen;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "saved screen bitmap", d + "screen.bmp", false },
+        { "screen's PNG", d + "screen.png", false },
+        { "picture as PGM", d + "picture.pgm", true },
+        { "seed as bitmap", d + "seed.bmp", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(d + "out.png");
+        const ProcessResult run = runTool({ "halftone", c.screen, d + "seed.bmp", d + "out.png" });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(d + "out.png"));
+        EXPECT_EQ(run.err,
+            c.warned ? "veltrix-screen: warning: the levels of '" + c.screen
+                    + "' are not spread as a screen's (is it a picture?); it was used as a screen\n"
+                     : "");
+    }
 }
 
 } // namespace

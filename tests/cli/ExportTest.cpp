@@ -9,6 +9,9 @@
 #include <png.h>
 
 #include <cctype>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -79,6 +82,38 @@ Png readPng(const std::vector<std::uint8_t>& bytes)
     return png;
 }
 
+// The samples of a 16-bit gray PNG exactly as stored, through libpng's
+// plain reading API (the simplified one would convert them to linear light).
+std::vector<unsigned> readSixteenBitGrayPng(const std::string& path, int& width, int& height)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        throw std::runtime_error("cannot open " + path);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned> samples;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("libpng cannot read " + path);
+    }
+    png_init_io(png, file.get());
+    png_read_info(png, info);
+    width = int(png_get_image_width(png, info));
+    height = int(png_get_image_height(png, info));
+    const bool sixteenBitGray
+        = png_get_bit_depth(png, info) == 16 && png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY;
+    std::vector<png_byte> row(png_get_rowbytes(png, info));
+    for (int y = 0; sixteenBitGray && y < height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        for (int x = 0; x < width; ++x)
+            samples.push_back(unsigned(row[2 * x]) << 8 | row[2 * x + 1]);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!sixteenBitGray)
+        throw std::runtime_error(path + " is not a 16-bit gray PNG");
+    return samples;
+}
+
 struct ExportCase {
     const char* name;
     Seed seed;
@@ -120,11 +155,22 @@ TEST_P(Exports, ReadBackToTheWindowsRanksAndLevels)
     ASSERT_EQ(png.width, c.seed.width);
     ASSERT_EQ(png.height, c.seed.height);
 
+    // --ranks as PNG: 16-bit samples holding the same ranks.
+    const ProcessResult pngRun = runTool({ "--ranks", folder / "ranks.png", "-m", std::to_string(c.m), seedPath,
+        folder / "screen2.bmp" });
+    ASSERT_EQ(pngRun.exitCode, 0) << pngRun.err;
+    int pngWidth = 0;
+    int pngHeight = 0;
+    const std::vector<unsigned> pngRanks = readSixteenBitGrayPng(folder / "ranks.png", pngWidth, pngHeight);
+    ASSERT_EQ(pngWidth, c.seed.width);
+    ASSERT_EQ(pngHeight, c.seed.height);
+
     for (int y = 0; y < c.seed.height; ++y) {
         for (int x = 0; x < c.seed.width; ++x) {
             SCOPED_TRACE("x " + std::to_string(x) + ", y " + std::to_string(y));
             const std::size_t i = std::size_t(y) * c.seed.width + x;
             EXPECT_EQ(pgm.samples[i], window.ranks.floatAt(x, y));
+            EXPECT_EQ(pngRanks[i], window.ranks.floatAt(x, y));
             EXPECT_EQ(png.samples[i], window.screen.scanLine(y)[3 * x]);
         }
     }

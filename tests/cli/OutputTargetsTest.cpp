@@ -49,14 +49,22 @@ TEST_F(OutputTargets, StandardOutputGetsTheFile)
         const char* name;
         std::vector<std::string> outputs; // before SEED OUT
         std::string out;
-        bool pngOnStdout;
+        bool pngOnStdout; // another output on stdout: OUT is a file
     };
     const std::string seed = folder / "seed.bmp";
     const std::string other = folder / "other.bmp";
+    // The order and ranks a file gets; "-" has no extension, so it gets the
+    // first format of its option, PNG and PGM.
+    const ProcessResult reference = runTool({ "-m", "2", "--order", folder / "order.png", "--ranks",
+        folder / "ranks.pgm", seed, folder / "unused.bmp" });
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    fs::remove(folder / "unused.bmp");
     const Case cases[] = {
         { "OUT is -", { seed, "-" }, text(screenBytes), false },
         { "OUT is /dev/stdout", { seed, "/dev/stdout" }, text(screenBytes), false },
         { "--png -", { "--png", "-", seed, other }, text(pngBytes), true },
+        { "--order -", { "--order", "-", seed, other }, text(readBytes(folder / "order.png")), true },
+        { "--ranks -", { "--ranks", "-", seed, other }, text(readBytes(folder / "ranks.pgm")), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

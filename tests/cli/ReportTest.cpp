@@ -3,10 +3,12 @@
 
 #include "ProcessRunner.h"
 #include "TestFiles.h"
+#include "export/GrayPng.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -121,6 +123,17 @@ TEST_F(Report, WritesTheReportAndTheTable)
             "huge.bmp", "keep.pdf", "levels.tsv", "report.PNG", "report.pdf", "screen.bmp", "text.bmp" }));
 }
 
+// "-" has no extension: the report goes to the standard output as PDF.
+// (The global option before the command word as well.)
+TEST_F(Report, ReportNamedDashGoesToTheStandardOutputAsPdf)
+{
+    const ProcessResult run = runTool({ "--max-memory", "1G", "report", folder / "screen.bmp", "-" });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("%PDF-")) << run.out.substr(0, 16);
+    EXPECT_FALSE(std::filesystem::exists(folder / "-"));
+}
+
 TEST_F(Report, RefusesWithOneLineAndWritesNothing)
 {
     const std::string d = folder.path() + "/";
@@ -148,6 +161,8 @@ TEST_F(Report, RefusesWithOneLineAndWritesNothing)
             "Cannot save '" + d + "keep.pdf': another output of this run names the same file" },
         { "neither PDF nor PNG", { "report", d + "screen.bmp", d + "report.jpg" }, 2,
             "report: REPORT must end in .pdf or .png, not '" + d + "report.jpg'" },
+        { "table onto the screen", { "report", d + "screen.bmp", d + "keep.pdf", "--tsv", d + "screen.bmp" }, 2,
+            "the output '" + d + "screen.bmp' is the input '" + d + "screen.bmp': it would be replaced" },
         { "no REPORT", { "report", d + "screen.bmp" }, 2, "report: missing REPORT (a .pdf or .png file)" },
         { "nothing", { "report" }, 2, "report: missing SCREEN" },
         { "dpi zero", { "report", d + "screen.bmp", d + "r.pdf", "--dpi", "0" }, 2,
@@ -159,8 +174,28 @@ TEST_F(Report, RefusesWithOneLineAndWritesNothing)
         { "unknown option", { "report", d + "screen.bmp", d + "r.pdf", "-m", "8" }, 2,
             "unknown option '-m'" },
     };
+    // Screens other than bitmaps too large to measure, refused from their
+    // headers as bitmaps are, before their samples are read.
+    writeBytes(d + "huge.png",
+        veltrix::encodeGrayPng(2048, 1024, 8, std::vector<std::uint8_t>(std::size_t(2048) * 1024, 7)));
+    const std::string pgmHeader = "P5\n1025 1024\n255\n";
+    std::vector<std::uint8_t> pgm(pgmHeader.begin(), pgmHeader.end());
+    pgm.resize(pgm.size() + std::size_t(1025) * 1024, 9);
+    writeBytes(d + "huge.pgm", pgm);
+    const Case headerCases[] = {
+        { "too large a PNG", { "report", d + "huge.png", d + "keep.pdf" }, 1,
+            "Cannot read the screen '" + d
+                + "huge.png': a screen of 2048 x 1024 pixels is larger than the 1024 x 1024 pixels the report "
+                  "measures" },
+        { "too large a PGM", { "report", d + "huge.pgm", d + "keep.pdf" }, 1,
+            "Cannot read the screen '" + d
+                + "huge.pgm': a screen of 1025 x 1024 pixels is larger than the 1024 x 1024 pixels the report "
+                  "measures" },
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(headerCases), std::end(headerCases));
     const std::vector<std::string> before = folder.entries();
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const ProcessResult run = runTool(c.arguments);
         expectRefusal(run, c.exitCode, c.reason);

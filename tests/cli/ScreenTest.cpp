@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -140,6 +142,25 @@ TEST(ScreenTool, HelpAndVersion)
     EXPECT_EQ(runTool({ "help" }).out, help.out);
 }
 
+// The tool starts without Qt: the report's drawing lives in the helper
+// program it runs, so no command pays for loading Qt at start-up.
+TEST(ScreenTool, LinksNoQt)
+{
+#ifdef VELTRIX_TOOL_LAUNCHER
+    GTEST_SKIP() << "the tool runs under an emulator; ldd cannot list its libraries here";
+#else
+    const std::unique_ptr<FILE, int (*)(FILE*)> ldd(
+        ::popen(("ldd '" + std::string(VELTRIX_SCREEN_PATH) + "'").c_str(), "r"), ::pclose);
+    ASSERT_TRUE(ldd);
+    std::string libraries;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, ldd.get())) > 0;)
+        libraries.append(buffer, got);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+#endif
+}
+
 // Each command's help is its own: its forms, its options and the global
 // ones, the same by "help COMMAND" and "COMMAND --help", and none of the
 // other commands' options.
@@ -173,7 +194,7 @@ TEST(ScreenTool, EachCommandHasItsOwnHelp)
         EXPECT_EQ(runTool({ "--quiet", c.command, "-h" }).out, help.out);
         for (const std::string& text : c.shown)
             EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
-        for (const std::string& text : { "--max-memory SIZE", "--quiet" })
+        for (const char* text : { "--max-memory SIZE", "--quiet" })
             EXPECT_NE(help.out.find(text), std::string::npos) << text;
         for (const std::string& text : c.notShown)
             EXPECT_EQ(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
@@ -217,8 +238,9 @@ TEST(ScreenTool, GlobalOptionsOnEitherSideOfTheCommandWord)
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(std::filesystem::exists(c.made));
-        if (c.made == out)
+        if (c.made == out) {
             EXPECT_TRUE(readBytes(out) == screen);
+        }
     }
     const ProcessResult info = runTool({ "info", "--max-memory", "1G", seed });
     EXPECT_EQ(info.exitCode, 0) << info.err;

@@ -283,6 +283,8 @@ TEST(SeedCommand, Refusals)
             "unknown option '--angle' for seed blue" },
         { "random, an option of blue", { "random", "16x16", out, "-m", "2" }, 2,
             "unknown option '-m' for seed random" },
+        { "OUT is the picture", { "threshold", keep, keep }, 2,
+            "the output '" + keep + "' is the input '" + keep + "': it would be replaced" },
         // Exit 1: files and memory.
         { "blue beyond --max-memory", { "blue", "64x64", out, "--max-memory", "100K" }, 1,
             "A seed of 64 x 64 pixels needs 105.4 KiB of memory, more than the limit of 100 KiB" },

@@ -122,6 +122,13 @@ TEST(ThresholdFiles, RanksBeyondSixteenBitsGoToTiff)
         "16-bit "
         "sample can hold; a --ranks name ending in .tif writes any rank\n");
 
+    const ProcessResult png
+        = runTool({ "--ranks", folder / "ranks.png", folder / "seed.bmp", folder / "a.bmp" });
+    EXPECT_EQ(png.exitCode, 1);
+    EXPECT_EQ(png.err,
+        "veltrix-screen: Cannot write the ranks as PNG: the largest rank, 65537, exceeds 65535, the most a "
+        "16-bit sample can hold; a --ranks name ending in .tif writes any rank\n");
+
     const ProcessResult tif
         = runTool({ "--ranks", folder / "ranks.TIF", folder / "seed.bmp", folder / "b.bmp" });
     ASSERT_EQ(tif.exitCode, 0) << tif.err;
