@@ -67,7 +67,7 @@ QString askForFile(QWidget* parent, const QString& title, QFileDialog::AcceptMod
 QString filterOf(const veltrix::ScreenExport& format)
 {
     QStringList patterns;
-    for (const std::string& extension : format.extensions)
+    for (const std::string& extension : format.fileTypes)
         patterns << QStringLiteral("*") + QString::fromStdString(extension);
     return QString::fromStdString(format.title) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
         + QStringLiteral(")");

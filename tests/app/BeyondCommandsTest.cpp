@@ -306,7 +306,7 @@ void BeyondCommandsTest::exportMatchesTheTool_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("name");
     for (const veltrix::ScreenExport& format : veltrix::screenExports())
-        for (const std::string& extension : format.extensions) {
+        for (const std::string& extension : format.fileTypes) {
             const QString option = QString::fromStdString(format.option);
             const QString name = (format.option == "--im" ? QStringLiteral("thresholds") : QStringLiteral("screen"))
                 + QString::fromStdString(extension);
