@@ -11,7 +11,6 @@ Engine/256/8/0 gives the engine alone."""
 import os
 import resource
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
@@ -23,23 +22,6 @@ import veltrix
 SIDE, M, RUNS = 256, 8, 7
 
 
-def one_bit_bmp(width, height, white):
-    """A 1-bit Windows bitmap (black and white palette, rows bottom up, each
-    padded to 4 bytes) whose white pixels are the row-major indexes in white."""
-    stride = ((width + 31) // 32) * 4
-    bits = np.zeros(width * height, np.uint8)
-    bits[list(white)] = 1
-    rows = np.packbits(bits.reshape(height, width), axis=1)
-    padded = np.zeros((height, stride), np.uint8)
-    padded[:, :rows.shape[1]] = rows
-    pixels = padded[::-1].tobytes()
-    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
-    offset = 14 + 40 + len(palette)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(pixels), 2835, 2835, 2, 2)
-    return header + info + palette + pixels
-
-
 def children_time():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     return usage.ru_utime + usage.ru_stime
@@ -47,12 +29,11 @@ def children_time():
 
 def main():
     tool = sys.argv[1] if len(sys.argv) > 1 else "veltrix-screen"
-    white = np.random.default_rng(256).random((SIDE, SIDE)) < 0.5
-    seed = np.where(white, 255, 0).astype(np.uint8)
+    # The same random seed, half white, from the module and as the tool's file.
+    seed = veltrix.seed("random", SIDE, SIDE)
     with tempfile.TemporaryDirectory() as folder:
         seed_path = os.path.join(folder, "seed.bmp")
-        with open(seed_path, "wb") as file:
-            file.write(one_bit_bmp(SIDE, SIDE, set(np.flatnonzero(white).tolist())))
+        subprocess.run([tool, "seed", "random", f"{SIDE}x{SIDE}", seed_path], check=True, stdout=subprocess.DEVNULL)
         python_times, tool_times = [], []
         for _ in range(RUNS):
             start = time.process_time()
