@@ -102,13 +102,17 @@ std::string weightsName(const Weights& weights)
     case Weights::Kind::Gauss:
         break;
     }
-    std::string digits = std::to_string(weights.sigmaDigits);
+    // sigma = digits / 10^scale: the whole part, then the decimals padded
+    // with zeros in front.
+    const std::int64_t scale = powerOfTen(weights.sigmaScale);
+    std::string text = "gauss:";
+    text += std::to_string(weights.sigmaDigits / scale);
     if (weights.sigmaScale > 0) {
-        if (int(digits.size()) <= weights.sigmaScale)
-            digits.insert(0, std::size_t(weights.sigmaScale + 1 - int(digits.size())), '0');
-        digits.insert(digits.size() - std::size_t(weights.sigmaScale), ".");
+        const std::string decimals = std::to_string(weights.sigmaDigits % scale + scale); // "1" then the decimals
+        text += '.';
+        text.append(decimals, 1);
     }
-    return "gauss:" + digits;
+    return text;
 }
 
 std::string rankingName(const RankingOptions& options)
