@@ -51,8 +51,10 @@ built=$SECONDS
 # it checks the choice logic, which the x86-64 run covers, and its seeds
 # take the emulator half an hour. The arithmetic it would exercise is what
 # the seed comparison below checks.
+# The tests that fork a child which raises a signal without exec'ing stay
+# on x86-64: under QEMU's user-mode emulator such a child spins forever.
 ctest --test-dir build-arm64 --output-on-failure --timeout 1200 -j2 \
-  -E '^ScreenEngine\.MatchesThePreviousEngineOnLargerSeeds$'
+  -E '^(ScreenEngine\.MatchesThePreviousEngineOnLargerSeeds|StagedFiles\.ASignalRemovesThemAndStillEndsTheProgram|StagedFiles\.AnIgnoredSignalStaysIgnored)$'
 tested=$SECONDS
 
 # The same seeds through both tools. A run that fails must fail alike: the
