@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+namespace veltrix {
+struct ScreenExport;
+}
+
 namespace veltrix::cli {
 
-struct ExportFormat;
+using ExportFormat = ScreenExport;
 
 // One export the command line asks for: its row of the format table
 // (ExportFormats.h) and the file to write.
