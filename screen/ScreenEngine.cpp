@@ -355,18 +355,16 @@ std::int64_t ScreenEngine::chooseByBound()
             toSum_.push_back(pixel);
     }
     sumExactly(toSum_);
-    for (const std::int64_t pixel : newlyExact_)
-        listExact(pixel);
     for (const int segment : droppedSegments_)
         index_.rescan(segment);
     return exactIndex_.leader();
 }
 
 // Sums the densities of pixels in full; neighbours summed along with them
-// are kept too. newlyExact_ receives every pixel that now has its density.
+// are kept too. Every candidate among them then moves to the exact index
+// (listExact passes over those already there or out of the running).
 void ScreenEngine::sumExactly(const std::vector<std::int64_t>& pixels)
 {
-    newlyExact_.clear();
     if (pixels.empty())
         return;
     spans_.clear();
@@ -376,16 +374,14 @@ void ScreenEngine::sumExactly(const std::vector<std::int64_t>& pixels)
         const int y = int(pixel / width_);
         const int start = kernel_.groupStartOf(int(pixel % width_));
         spans_.push_back({y, 0, start, 1});
-        for (int x = start; x < start + kernel_.groupWidth(); ++x) {
-            const std::int64_t member = std::int64_t{y} * width_ + x;
-            if (!(flags_[member] & kExact)) {
-                flags_[member] |= kExact;
-                newlyExact_.push_back(member);
-            }
-        }
+        for (int x = start; x < start + kernel_.groupWidth(); ++x)
+            flags_[std::size_t(y) * width_ + x] |= kExact;
     }
     kernel_.recompute(spans_.data(), int(spans_.size()));
     statistics_.exactSums += std::int64_t(spans_.size()) * kernel_.groupWidth();
+    for (const DensityKernel::RowSpan& span : spans_)
+        for (int x = span.x0; x < span.x0 + kernel_.groupWidth(); ++x)
+            listExact(std::int64_t{span.y} * width_ + x);
 }
 
 // A candidate with its exact density moves to the exact index, or out of the

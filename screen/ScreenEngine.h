@@ -118,7 +118,6 @@ private:
     std::int64_t deltasStep_ = 0;
     std::vector<std::int64_t> examined_;
     std::vector<std::int64_t> toSum_;
-    std::vector<std::int64_t> newlyExact_;
     std::vector<int> droppedSegments_;
     std::vector<DensityKernel::RowSpan> spans_; // groups to sum in full
     FrameChange frameChange_; // where this iteration's frame differs from the last one's
