@@ -95,7 +95,7 @@ std::int64_t ExactWeights::weight(const Weights& weights, std::int64_t d2)
     case Weights::Kind::Spec:
         break;
     }
-    throw std::logic_error("the spec weights are not exact integers");
+    throw std::logic_error("the defined weights are not exact integers");
 }
 
 std::vector<std::int64_t> ExactWeights::table(const Weights& weights, int m)

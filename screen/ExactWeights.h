@@ -49,7 +49,7 @@ namespace veltrix {
 //   tests/screen/ExactWeightsTest.cpp checks W against a 60-digit
 //   computation for a table of sigma and offsets.
 //
-// The spec weights (the defined density) are not exact integers; they keep
+// The defined weights (the default density) are not exact integers; they keep
 // their own arithmetic (DensityField.h, DensityKernel.h).
 struct ExactWeights {
     static constexpr int kFractionBits = 24;

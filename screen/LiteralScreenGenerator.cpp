@@ -62,7 +62,7 @@ std::vector<std::int64_t> exactDensities(WorkingState& state)
 }
 
 // Rebuilds the frame and measures every density; returns the exact-weights
-// densities, or nothing for the spec weights (they are in the plane).
+// densities, or nothing for the defined weights (they are in the plane).
 std::vector<std::int64_t> rebuildAndMeasure(WorkingState& state, GenerationObserver* observer)
 {
     fillFrame(*state.ScreenBitmap, *state.FrameBitmap, state.MatrixSize);

@@ -38,7 +38,7 @@ std::int64_t blueNoiseWhiteCount(double share, std::int64_t pixels);
 std::int64_t blueNoiseSeedBytes(int width, int height, int m);
 
 // Throws SeedError for a size out of range (checkSeedSize), a share outside
-// (0, 1), m below 0 or above W or H, or the spec weights (the relaxation
+// (0, 1), m below 0 or above W or H, or the defined weights (the relaxation
 // needs the exact centred or gauss weights).
 void checkBlueNoiseSeed(int width, int height, double share, int m, const Weights& weights);
 

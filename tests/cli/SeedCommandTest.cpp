@@ -271,7 +271,7 @@ TEST(SeedCommand, Refusals)
             "The white share must lie strictly between 0 and 1" },
         { "blue, share 1.5", { "blue", "16x16", keep, "--share", "1.5" }, 2,
             "The white share must lie strictly between 0 and 1" },
-        { "blue, spec weights", { "blue", "16x16", out, "--weights", "spec" }, 2,
+        { "blue, defined weights", { "blue", "16x16", out, "--weights", "spec" }, 2,
             "The relaxation needs exact weights: give centred or gauss:SIGMA, not spec" },
         { "blue, gauss:0", { "blue", "16x16", out, "--weights", "gauss:0" }, 2,
             "'gauss:0' is no weights choice: SIGMA must lie between 0.1 and 1000" },

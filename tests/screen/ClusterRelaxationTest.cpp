@@ -127,7 +127,7 @@ TEST(ClusterRelaxation, StopsWhereTheClusterIsTheVoid)
     lone[0] = 255;
     EXPECT_EQ(veltrix::relaxClustersAndVoids(lone, 5, 5, 1, weights), 0);
     EXPECT_EQ(lone[0], 255);
-    // Nothing to relax without both colours; the spec weights are refused.
+    // Nothing to relax without both colours; the defined weights are refused.
     Pattern black(16, 0);
     EXPECT_EQ(veltrix::relaxClustersAndVoids(black, 4, 4, 1, weights), 0);
     EXPECT_THROW(veltrix::relaxClustersAndVoids(pixels, 20, 20, 6, veltrix::Weights{}), veltrix::ConvertError);

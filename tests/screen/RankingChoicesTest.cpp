@@ -80,7 +80,7 @@ TEST(RankingChoices, EngineMatchesTheLiteralRunBitForBit)
         SCOPED_TRACE(choice.name);
         const RankingOptions ranking = rankingOf(choice);
         if (!veltrix::hasExactWeights(ranking.weights) && !veltrix::kLongDoubleIsExtended64)
-            continue; // the spec weights' literal sums need the x87 format
+            continue; // the defined weights' literal sums need the x87 format
         for (const Seed& seed : tieHeavySeeds()) {
             SCOPED_TRACE(seed.name);
             WorkingState opened = openedState(seed.picture, seed.m);

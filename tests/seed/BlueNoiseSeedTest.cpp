@@ -127,7 +127,7 @@ TEST(BlueNoiseSeed, Refusals)
             "The matrix size -1 does not fit a 16 x 16 seed: give 0 to 16" },
         { "m above a side", 16, 5, 0.1, 6, gauss,
             "The matrix size 6 does not fit a 16 x 5 seed: give 0 to 5" },
-        { "spec weights", 16, 16, 0.1, 2, Weights {},
+        { "defined weights", 16, 16, 0.1, 2, Weights {},
             "The relaxation needs exact weights: give centred or gauss:SIGMA, not spec" },
         { "width 0", 0, 16, 0.1, 0, gauss,
             "The seed size 0 x 16 is out of range: each side at least 1 and at most 16777216 pixels in all "
